@@ -1,0 +1,24 @@
+// mailtrainer: four step windows that walk a learner through registering a mailbox
+// and sending a first letter. Which edition this is depends only on the layouts the
+// executable embeds.
+
+#include "toolkit.h"
+#include "tapplication.h"
+#include "unit1.h"
+#include "unit2.h"
+#include "unit3.h"
+#include "unit4.h"
+
+int main(int argc, char *argv[])
+{
+    TToolkit toolkit(argc, argv);  // the run time and the toolkit
+    return toolkit.Execute([] {
+        TApplication application;
+        Application->Initialize();
+        Application->CreateForm(Form1);
+        Application->CreateForm(Form2);
+        Application->CreateForm(Form3);
+        Application->CreateForm(Form4);
+        return Application->Run();
+    });
+}

@@ -1,0 +1,172 @@
+// Every built-in layout loads; a broken one is refused with a message that names the
+// resource, the control and the field, before any widget exists.
+
+#include "testmain.h"
+
+#include "layoutloader.h"
+#include "tform.h"
+#include "unit1.h"
+#include "unit2.h"
+#include "unit3.h"
+#include "unit4.h"
+
+#include <QFile>
+
+
+namespace {
+
+class TTestForm : public TForm {
+public:
+    static const TFormClass &Class()
+    {
+        static const TFormClass cls = TFormClass::Of<TTestForm>(QStringLiteral("TTestForm"))
+                                          .Member(QStringLiteral("Image1"), &TTestForm::Image1)
+                                          .Member(QStringLiteral("Button1"), &TTestForm::Button1)
+                                          .Handler(QStringLiteral("Button1Click"), &TTestForm::Button1Click);
+        return cls;
+    }
+    TImage *Image1 = nullptr;
+    TButton *Button1 = nullptr;
+    void Button1Click(TObject *) {}
+};
+
+const char *const kFixture = R"({
+  "class name": "TTestForm", "name": "TestForm", "caption": "Проба ", "left": 0, "top": 0,
+  "client width": 100, "client height": 80, "border style": "bsSingle", "placement": "poScreenCenter",
+  "fonts": { "A16": { "name": "Arial", "height": -16, "style": ["fsBold"] } },
+  "controls": [
+    { "kind": "TImage", "name": "Image1", "left": -8, "top": 0, "width": 50, "height": 40,
+      "picture": "PicWhitePatch" },
+    { "kind": "TButton", "name": "Button1", "left": 10, "top": 10, "width": 30, "height": 20,
+      "font": "A16", "caption": "Дальше", "tab order": 0, "click handler": "Button1Click" }
+  ]
+})";
+
+}  // namespace
+
+class TestLayoutLoader : public QObject {
+    Q_OBJECT
+private slots:
+    void builtInLayoutsLoad_data();
+    void builtInLayoutsLoad();
+    void fixtureLoadsEveryField();
+    void brokenLayoutsAreRefused_data();
+    void brokenLayoutsAreRefused();
+};
+
+void TestLayoutLoader::builtInLayoutsLoad_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<int>("form");
+    for (const auto &[edition, folder] : {std::pair{"wide", MAILTRAINER_WIDE_LAYOUTS},
+                                          std::pair{"compact", MAILTRAINER_COMPACT_LAYOUTS}})
+        for (int form = 1; form <= 4; ++form)
+            QTest::addRow("%s TFORM%d", edition, form) << QString::fromUtf8(folder) << form;
+}
+
+void TestLayoutLoader::builtInLayoutsLoad()
+{
+    QFETCH(QString, folder);
+    QFETCH(int, form);
+    const TFormClass *classes[] = {&TForm1::Class(), &TForm2::Class(), &TForm3::Class(), &TForm4::Class()};
+    QFile file(QStringLiteral("%1/TFORM%2.json").arg(folder).arg(form));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    TPictureStore pictures;
+    TResult<TFormLayout> layout =
+        LoadFormLayout(QStringLiteral("TFORM%1").arg(form), file.readAll(), *classes[form - 1], pictures);
+    QVERIFY2(layout, qPrintable(layout.Error()));
+    QCOMPARE(layout->resourceName, QStringLiteral("TFORM%1").arg(form));
+    QCOMPARE(layout->name, QStringLiteral("Form%1").arg(form));
+}
+
+void TestLayoutLoader::fixtureLoadsEveryField()
+{
+    TPictureStore pictures;
+    TResult<TFormLayout> layout = LoadFormLayout(QStringLiteral("TTESTFORM"), kFixture, TTestForm::Class(), pictures);
+    QVERIFY2(layout, qPrintable(layout.Error()));
+    QCOMPARE(layout->caption, QStringLiteral("Проба "));
+    QCOMPARE(layout->clientSize, QSize(100, 80));
+    QCOMPARE(int(layout->borderStyle), int(TBorderStyle::bsSingle));
+    QCOMPARE(layout->controls.size(), size_t(2));
+    const TControlLayout &image = layout->controls[0];
+    QCOMPARE(image.left, -8);
+    QVERIFY(image.picture);
+    QVERIFY(!image.font);
+    const TControlLayout &button = layout->controls[1];
+    QCOMPARE(button.caption, QStringLiteral("Дальше"));
+    QCOMPARE(button.onClick, QStringLiteral("Button1Click"));
+    QVERIFY(button.font && button.font->style.bold);
+    QCOMPARE(button.font->height, -16);
+}
+
+void TestLayoutLoader::brokenLayoutsAreRefused_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("message");
+
+    const auto row = [](const char *name, const char *from, const char *to, const char *message) {
+        QTest::newRow(name) << QString::fromUtf8(from) << QString::fromUtf8(to) << QString::fromUtf8(message);
+    };
+    row("not JSON", R"("left": 0,)", R"("left": 0,,)",
+        "TTESTFORM: line 2, column 87: unterminated object");
+    row("unknown kind", R"("kind": "TImage")", R"("kind": "TPicture")",
+        R"(TTESTFORM: Image1: "kind" has the unknown value "TPicture" (expected TImage, TLabel, TEdit, TComboBox, TMemo, TButton))");
+    row("missing field", R"("left": 10, "top": 10,)", R"("left": 10,)",
+        R"(TTESTFORM: Button1: "top" is missing)");
+    row("mistyped field", R"("tab order": 0)", R"("tab order": "0")",
+        R"(TTESTFORM: Button1: "tab order" must be an integer)");
+    row("fractional number", R"("width": 30)", R"("width": 30.5)",
+        R"(TTESTFORM: Button1: "width" must be an integer)");
+    row("negative size", R"("width": 50)", R"("width": -50)",
+        R"(TTESTFORM: Image1: "width" must not be negative)");
+    row("bad border style", R"("bsSingle")", R"("bsDialog")",
+        R"(TTESTFORM: "border style" has the unknown value "bsDialog" (expected bsSingle, bsToolWindow, bsSizeable))");
+    row("bad placement", R"("poScreenCenter")", R"("poDefault")",
+        R"(TTESTFORM: "placement" has the unknown value "poDefault" (expected poScreenCenter, poDesktopCenter, poMainFormCenter))");
+    row("unknown picture", R"("PicWhitePatch")", R"("PicNowhere")",
+        R"(TTESTFORM: Image1: "picture": unknown picture "PicNowhere" (known: PicCompose, PicRegistration, PicSent, PicStartPage, PicWhitePatch))");
+    row("field of another kind", R"("picture": "PicWhitePatch")", R"("picture": "PicWhitePatch", "caption": "x")",
+        R"(TTESTFORM: Image1: "caption" is not a field of TImage)");
+    row("misspelt window field", R"("caption": "Проба ")", R"("title": "Проба ")",
+        R"(TTESTFORM: "title" is not a field of a window)");
+    row("duplicate name", R"("name": "Button1")", R"("name": "Image1")",
+        R"(TTESTFORM: Image1: a second control of this name)");
+    row("missing handler", R"("Button1Click")", R"("Button2Click")",
+        R"(TTESTFORM: Button1: "click handler" names "Button2Click", which TTestForm does not have)");
+    row("declared member missing", R"("name": "Image1")", R"("name": "Image2")",
+        R"(TTESTFORM: Image1: TTestForm declares this TImage, but the layout has no such control)");
+    row("declared member of another kind",
+        R"("kind": "TImage", "name": "Image1", "left": -8, "top": 0, "width": 50, "height": 40,
+      "picture": "PicWhitePatch")",
+        R"("kind": "TLabel", "name": "Image1", "left": 0, "top": 0, "width": 50, "height": 40,
+      "caption": "x", "colour": "clWhite", "transparent": false)",
+        R"(TTESTFORM: Image1: "kind" is TLabel, but TTestForm declares it a TImage)");
+    row("unknown font", R"("font": "A16")", R"("font": "A17")",
+        R"(TTESTFORM: Button1: "font" names the unknown font "A17")");
+    row("font height not negative", R"("height": -16)", R"("height": 16)",
+        R"(TTESTFORM: font A16: "height" must be negative (the character height in pixels))");
+    row("bad font style", R"(["fsBold"])", R"(["fsHeavy"])",
+        R"(TTESTFORM: font A16: "style" has the unknown value "fsHeavy" (expected fsBold, fsItalic, fsUnderline, fsStrikeOut))");
+    row("layout of another class", R"("class name": "TTestForm")", R"("class name": "TForm2")",
+        R"(TTESTFORM: "class name" is "TForm2", but this layout belongs to TTestForm)");
+    row("enum given as a number", R"("placement": "poScreenCenter")", R"("placement": 3)",
+        R"(TTESTFORM: "placement" must be a text)");
+}
+
+void TestLayoutLoader::brokenLayoutsAreRefused()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, message);
+    QString text = QString::fromUtf8(kFixture);
+    QVERIFY2(text.contains(from), qPrintable(from));
+    text.replace(text.indexOf(from), from.size(), to);
+    TPictureStore pictures;
+    TResult<TFormLayout> layout = LoadFormLayout(QStringLiteral("TTESTFORM"), text.toUtf8(), TTestForm::Class(), pictures);
+    QVERIFY(!layout);
+    QCOMPARE(layout.Error(), message);
+}
+
+MAILTRAINER_TEST_MAIN(TestLayoutLoader)
+#include "tst_layoutloader.moc"

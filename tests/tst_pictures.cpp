@@ -1,0 +1,105 @@
+// The stored pictures decode to the size the layouts were measured on; broken files
+// are refused with the decoding library's own reason.
+
+#include "testmain.h"
+
+#include "graphics.h"
+#include "picturestore.h"
+
+#include <QFile>
+
+class TestPictures : public QObject {
+    Q_OBJECT
+private slots:
+    void storedPicturesDecode_data();
+    void storedPicturesDecode();
+    void decodedOnceAndShared();
+    void brokenFilesAreRefused_data();
+    void brokenFilesAreRefused();
+    void unknownNameListsTheKnownOnes();
+};
+
+void TestPictures::storedPicturesDecode_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("start page") << "PicStartPage" << int(TGraphicKind::Bitmap);
+    QTest::newRow("registration") << "PicRegistration" << int(TGraphicKind::JpegImage);
+    QTest::newRow("compose") << "PicCompose" << int(TGraphicKind::JpegImage);
+    QTest::newRow("sent") << "PicSent" << int(TGraphicKind::JpegImage);
+    QTest::newRow("white patch") << "PicWhitePatch" << int(TGraphicKind::JpegImage);
+}
+
+void TestPictures::storedPicturesDecode()
+{
+    QFETCH(QString, name);
+    QFETCH(int, kind);
+    TPictureStore store;
+    TResult<TGraphicRef> picture = store.Get(name);
+    QVERIFY2(picture, qPrintable(picture.Error()));
+    QCOMPARE(int((*picture)->Kind()), kind);
+    QCOMPARE((*picture)->Image().size(), QSize(948, 673));
+}
+
+void TestPictures::decodedOnceAndShared()
+{
+    TPictureStore store;
+    TResult<TGraphicRef> first = store.Get(QStringLiteral("PicWhitePatch"));
+    TResult<TGraphicRef> second = store.Get(QStringLiteral("PicWhitePatch"));
+    QVERIFY(first && second);
+    QCOMPARE(first->get(), second->get());
+    // The patch must be white to the last pixel, or the patches would show specks.
+    const QImage &white = (*first)->Image();
+    for (int y = 0; y < white.height(); ++y)
+        for (int x = 0; x < white.width(); ++x)
+            QCOMPARE(white.pixel(x, y), qRgb(255, 255, 255));
+}
+
+namespace {
+QByteArray ReadFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+}  // namespace
+
+void TestPictures::brokenFilesAreRefused_data()
+{
+    const QByteArray jpeg = ReadFile(QStringLiteral(":/pictures/PicCompose.jpg"));
+    const QByteArray bmp = ReadFile(QStringLiteral(":/pictures/PicStartPage.bmp"));
+    QVERIFY(!jpeg.isEmpty() && !bmp.isEmpty());
+
+    QTest::addColumn<bool>("asJpeg");
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QString>("reason");  // part of the decoder's own message
+    QTest::newRow("truncated JPEG") << true << jpeg.left(jpeg.size() / 2) << "Premature end of JPEG file";
+    QTest::newRow("not a JPEG") << true << QByteArray("GIF89a\x01\x00\x01\x00", 10) << "Not a JPEG file";
+    QTest::newRow("empty JPEG") << true << QByteArray() << "";
+    QTest::newRow("BMP data given as JPEG") << true << bmp << "Not a JPEG file";
+    QTest::newRow("truncated BMP") << false << bmp.left(bmp.size() - 1) << "the file is cut off";
+    QTest::newRow("BMP header only") << false << bmp.left(40) << "";
+    QTest::newRow("JPEG data given as BMP") << false << jpeg << "";
+}
+
+void TestPictures::brokenFilesAreRefused()
+{
+    QFETCH(bool, asJpeg);
+    QFETCH(QByteArray, data);
+    QFETCH(QString, reason);
+    TResult<TGraphicRef> picture = asJpeg ? TJpegImage::LoadFromData(data) : TBitmap::LoadFromData(data);
+    QVERIFY(!picture);
+    QVERIFY(!picture.Error().isEmpty());
+    QVERIFY2(picture.Error().contains(reason), qPrintable(picture.Error()));
+}
+
+void TestPictures::unknownNameListsTheKnownOnes()
+{
+    TPictureStore store;
+    TResult<TGraphicRef> picture = store.Get(QStringLiteral("PicNowhere"));
+    QVERIFY(!picture);
+    QCOMPARE(picture.Error(), QStringLiteral("unknown picture \"PicNowhere\" (known: PicCompose, "
+                                             "PicRegistration, PicSent, PicStartPage, PicWhitePatch)"));
+}
+
+MAILTRAINER_TEST_MAIN(TestPictures)
+#include "tst_pictures.moc"

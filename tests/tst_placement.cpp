@@ -1,0 +1,123 @@
+// Where a window goes when it becomes visible, for every placement mode, on one
+// screen and on several.
+
+#include "testmain.h"
+
+#include "placement.h"
+
+Q_DECLARE_METATYPE(TPlacementRequest)
+
+namespace {
+
+TScreenInfo OneScreen(int width, int height)
+{
+    TScreenInfo s;
+    s.monitors = {QRect(0, 0, width, height)};
+    s.desktop = s.monitors.front();
+    return s;
+}
+
+// 1280 x 1024 primary on the left, 1920 x 1080 to its right, 1024 x 768 below the first.
+TScreenInfo ThreeScreens(std::optional<int> active)
+{
+    TScreenInfo s;
+    s.monitors = {QRect(0, 0, 1280, 1024), QRect(1280, 0, 1920, 1080), QRect(0, 1024, 1024, 768)};
+    s.desktop = QRect(0, 0, 3200, 1792);
+    s.activeMonitor = active;
+    return s;
+}
+
+TPlacementRequest Request(TPosition mode, QSize client, TScreenInfo screens)
+{
+    TPlacementRequest r;
+    r.mode = mode;
+    r.client = client;
+    r.stored = QPoint(-4, -4);
+    r.screens = std::move(screens);
+    return r;
+}
+
+TPlacementRequest AroundMain(QSize client, QRect main, TScreenInfo screens)
+{
+    TPlacementRequest r = Request(TPosition::poMainFormCenter, client, std::move(screens));
+    r.mainForm = main;
+    return r;
+}
+
+}  // namespace
+
+class TestPlacement : public QObject {
+    Q_OBJECT
+private slots:
+    void place_data();
+    void place();
+};
+
+void TestPlacement::place_data()
+{
+    QTest::addColumn<TPlacementRequest>("request");
+    QTest::addColumn<QPoint>("expected");
+    using P = TPosition;
+    const TScreenInfo vga = OneScreen(1024, 768);
+
+    // The wide edition on a 1024 x 768 screen.
+    QTest::newRow("step 1, screen centre") << Request(P::poScreenCenter, {1018, 706}, vga) << QPoint(3, 31);
+    QTest::newRow("step 4, screen centre") << Request(P::poScreenCenter, {1018, 693}, vga) << QPoint(3, 37);
+    QTest::newRow("step 2, desktop centre") << Request(P::poDesktopCenter, {1024, 712}, vga) << QPoint(0, 28);
+    QTest::newRow("larger than the screen: negative, truncated toward zero")
+        << Request(P::poScreenCenter, {1024, 712}, OneScreen(800, 600)) << QPoint(-112, -56);
+    QTest::newRow("odd difference truncates toward zero")
+        << Request(P::poScreenCenter, {1025, 769}, vga) << QPoint(0, 0);
+    QTest::newRow("odd negative difference truncates toward zero")
+        << Request(P::poScreenCenter, {1027, 771}, vga) << QPoint(-1, -1);
+
+    // The compact edition around its step 1, left where it started.
+    const QRect compactMain(217, 76, 937, 614);
+    TPlacementRequest main = Request(P::poMainFormCenter, {937, 614}, vga);
+    main.stored = {217, 76};
+    main.isMainForm = true;
+    main.mainForm = compactMain;
+    QTest::newRow("compact step 1 keeps its stored place") << main << QPoint(217, 76);
+    TPlacementRequest mainOnSmallScreen = main;
+    mainOnSmallScreen.screens = OneScreen(640, 480);
+    QTest::newRow("compact step 1, whatever the screen") << mainOnSmallScreen << QPoint(217, 76);
+    QTest::newRow("compact step 2") << AroundMain({944, 653}, compactMain, vga) << QPoint(214, 57);
+    QTest::newRow("compact step 3") << AroundMain({900, 617}, compactMain, vga) << QPoint(235, 75);
+    QTest::newRow("compact step 4") << AroundMain({949, 651}, compactMain, vga) << QPoint(211, 58);
+    QTest::newRow("around a moved main window")
+        << AroundMain({944, 653}, QRect(10, 5, 937, 614), vga) << QPoint(7, -14);
+    QTest::newRow("wider than the main window lands left of it, not clamped")
+        << AroundMain({1200, 900}, QRect(0, 0, 400, 300), vga) << QPoint(-400, -300);
+    QTest::newRow("no main window yet: as screen centre")
+        << Request(P::poMainFormCenter, {1018, 706}, vga) << QPoint(3, 31);
+
+    // Several monitors.
+    QTest::newRow("desktop centre spans all monitors")
+        << Request(P::poDesktopCenter, {1024, 712}, ThreeScreens(1)) << QPoint(1088, 540);
+    QTest::newRow("screen centre on the primary while it is active")
+        << Request(P::poScreenCenter, {1018, 706}, ThreeScreens(0)) << QPoint(131, 159);
+    QTest::newRow("screen centre with no active window stays on the primary")
+        << Request(P::poScreenCenter, {1018, 706}, ThreeScreens(std::nullopt)) << QPoint(131, 159);
+    QTest::newRow("screen centre moves to the active monitor")
+        << Request(P::poScreenCenter, {1018, 706}, ThreeScreens(1)) << QPoint(1280 + 451, 187);
+    QTest::newRow("desktop centre is never moved")
+        << Request(P::poDesktopCenter, {1024, 712}, ThreeScreens(2)) << QPoint(1088, 540);
+    QTest::newRow("around main, same monitor: unchanged")
+        << AroundMain({944, 653}, QRect(1500, 100, 937, 614), ThreeScreens(1)) << QPoint(1497, 81);
+    QTest::newRow("around main, shifted onto the active monitor")
+        << AroundMain({400, 300}, QRect(100, 100, 600, 400), ThreeScreens(1)) << QPoint(1280 + 200, 150);
+    QTest::newRow("around main, shifted then pushed back from the right and bottom")
+        << AroundMain({800, 600}, QRect(900, 700, 600, 400), ThreeScreens(2)) << QPoint(224, 1024 + 168);
+    QTest::newRow("around main, larger than the monitor: its left and top edges win")
+        << AroundMain({1200, 900}, QRect(1000, 900, 600, 400), ThreeScreens(2)) << QPoint(0, 1024);
+}
+
+void TestPlacement::place()
+{
+    QFETCH(TPlacementRequest, request);
+    QFETCH(QPoint, expected);
+    QCOMPARE(PlaceForm(request), expected);
+}
+
+MAILTRAINER_TEST_MAIN(TestPlacement)
+#include "tst_placement.moc"

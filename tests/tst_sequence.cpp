@@ -1,0 +1,154 @@
+// The step sequence and the closing rules: each step's button shows the next step and
+// hides its own; the program ends when the main window closes or when a close leaves
+// no step window visible; a window that cannot be built stops start-up with a message.
+
+#include "testmain.h"
+#include "trainer.h"
+
+#include "toolkit.h"
+
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+
+// Runs the event loop with `steps` done from inside it; reports whether the program
+// ended by itself (a stray loop is stopped after a while and counts as a failure).
+bool RunEndsByItself(const std::function<void()> &steps)
+{
+    QTimer::singleShot(0, steps);
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QApplication::exit(99); });
+    watchdog.start(10000);
+    const int code = Application->Run();
+    return code == 0 && Application->Terminated();
+}
+
+void Press(TButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+}  // namespace
+
+class TestSequence : public QObject {
+    Q_OBJECT
+private slots:
+    void eachButtonLeadsOn();
+    void spaceOnFocusedButtonLeadsOn();
+    void closingStep1EndsTheProgram();
+    void closingTheLastVisibleStepEndsTheProgram_data();
+    void closingTheLastVisibleStepEndsTheProgram();
+    void closingAStepWhileAnotherShowsOnlyHidesIt();
+    void contentsStayWhenHidden();
+    void brokenLayoutStopsStartUp();
+};
+
+void TestSequence::eachButtonLeadsOn()
+{
+    TTrainer trainer;
+    bool ended = RunEndsByItself([] {
+        QVERIFY(Form1->isVisible());
+        Press(Form1->Button1);
+        QVERIFY(Form2->isVisible() && !Form1->isVisible());
+        Press(Form2->Button1);  // every field empty: nothing is checked
+        QVERIFY(Form3->isVisible() && !Form2->isVisible());
+        Press(Form3->Button1);
+        QVERIFY(Form4->isVisible() && !Form3->isVisible());
+        Press(Form4->Button1);
+        QVERIFY(!Form4->isVisible());
+    });
+    QVERIFY(ended);
+    QVERIFY(!Form1->isVisible() && !Form2->isVisible() && !Form3->isVisible() && !Form4->isVisible());
+}
+
+void TestSequence::spaceOnFocusedButtonLeadsOn()
+{
+    TTrainer trainer;
+    Form1->Show();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(Form1->Button1));
+    QTest::keyClick(Form1->Button1, Qt::Key_Space);
+    QTRY_VERIFY(Form2->isVisible());
+    QVERIFY(!Form1->isVisible());
+}
+
+void TestSequence::closingStep1EndsTheProgram()
+{
+    TTrainer trainer;
+    QVERIFY(RunEndsByItself([] { Form1->Close(); }));
+}
+
+void TestSequence::closingTheLastVisibleStepEndsTheProgram_data()
+{
+    QTest::addColumn<int>("step");
+    QTest::newRow("step 2") << 2;
+    QTest::newRow("step 3") << 3;
+    QTest::newRow("step 4") << 4;
+}
+
+void TestSequence::closingTheLastVisibleStepEndsTheProgram()
+{
+    QFETCH(int, step);
+    TTrainer trainer;
+    QVERIFY(RunEndsByItself([step] {
+        TButton *buttons[] = {Form1->Button1, Form2->Button1, Form3->Button1};
+        for (int i = 0; i < step - 1; ++i)
+            Press(buttons[i]);
+        TForm *forms[] = {Form1, Form2, Form3, Form4};
+        QVERIFY(forms[step - 1]->isVisible());
+        forms[step - 1]->Close();  // the title bar's close
+    }));
+}
+
+void TestSequence::closingAStepWhileAnotherShowsOnlyHidesIt()
+{
+    TTrainer trainer;
+    Form1->Show();
+    Form2->Show();
+    Form2->Close();
+    QVERIFY(!Form2->isVisible());
+    QVERIFY(Form1->isVisible());
+    QVERIFY(!Application->Terminated());
+}
+
+void TestSequence::contentsStayWhenHidden()
+{
+    TTrainer trainer;
+    Form2->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form2));
+    QTest::keyClicks(Form2->Edit1, QStringLiteral("Anna"));
+    Press(Form2->Button1);
+    QVERIFY(!Form2->isVisible());
+    QCOMPARE(Form2->Edit1->text(), QStringLiteral("Anna"));
+}
+
+void TestSequence::brokenLayoutStopsStartUp()
+{
+    QTemporaryDir layouts;
+    QFile broken(layouts.filePath(QStringLiteral("TFORM1")));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write(R"({ "class name": "TForm1", "name": "Form1" })");
+    broken.close();
+
+    QString shown;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&shown] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            box->accept();
+        }
+    });
+    closer.start(20);
+    Form1 = reinterpret_cast<TForm1 *>(this);  // a stale value CreateForm must clear
+    const int code = RunGuarded([&] {
+        TApplication application(layouts.path());
+        Application->CreateForm(Form1);
+        return Application->Run();
+    });
+    QCOMPARE(code, 1);
+    QVERIFY(Form1 == nullptr);
+    QVERIFY2(shown.contains(QStringLiteral("TFORM1: \"caption\" is missing")), qPrintable(shown));
+}
+
+MAILTRAINER_TEST_MAIN(TestSequence)
+#include "tst_sequence.moc"

@@ -1,0 +1,88 @@
+// Step 1 as its layout builds it: the start page behind a button on its
+// create-a-mailbox link.
+
+#include "testmain.h"
+#include "trainer.h"
+
+#include <QDir>
+
+class TestStep1 : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QDir().mkpath(qEnvironmentVariable("GRAB_DIR")); }
+    void windowFields();
+    void controls();
+    void focusOnButtonWhenShown();
+    void pictureDrawnAtNaturalSize();
+    void pictureIsInert();
+};
+
+void TestStep1::windowFields()
+{
+    TTrainer trainer;
+    QCOMPARE(Form1->windowTitle(), QStringLiteral("Регистрация почтового ящика. Шаг 1."));
+    QCOMPARE(Form1->size(), QSize(1018, 706));
+    QCOMPARE(Form1->minimumSize(), QSize(1018, 706));  // bsSingle: not resizable
+    QCOMPARE(Form1->maximumSize(), QSize(1018, 706));
+    QVERIFY(!Form1->isVisible());
+    QCOMPARE(Application->MainForm(), Form1);
+    QVERIFY(!Form1->windowFlags().testFlag(Qt::Tool));
+}
+
+void TestStep1::controls()
+{
+    TTrainer trainer;
+    QCOMPARE(Form1->Image1->geometry(), QRect(40, 16, 952, 658));
+    QCOMPARE(Form1->Button1->geometry(), QRect(864, 104, 105, 25));
+    QCOMPARE(Form1->Button1->text(), QStringLiteral("Завести ящик"));
+    QCOMPARE(Form1->Button1->font(), QApplication::font());  // the window font
+    QVERIFY(Form1->Label1 == nullptr);                      // no credit line in this edition
+    QCOMPARE(Form1->Image1->focusPolicy(), Qt::NoFocus);
+}
+
+void TestStep1::focusOnButtonWhenShown()
+{
+    TTrainer trainer;
+    Form1->Show();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(Form1->Button1));
+}
+
+void TestStep1::pictureDrawnAtNaturalSize()
+{
+    TTrainer trainer;
+    Form1->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    const QImage shown = GrabWindow(*Form1, QStringLiteral("step1"));
+    const QImage &picture = Form1->Image1->Picture()->Image();
+    const QRgb background = Form1->palette().color(QPalette::Window).rgb();
+
+    QString where;
+    // The image control is 952 wide, the picture 948: a strip of window colour, not a stretched picture.
+    QVERIFY2(IsSolid(shown, QRect(988, 16, 4, 658), background, &where), qPrintable(where));
+    // Window background around the image on every side.
+    QVERIFY2(IsSolid(shown, QRect(0, 0, 1018, 16), background, &where), qPrintable(where));
+    QVERIFY2(IsSolid(shown, QRect(0, 16, 40, 658), background, &where), qPrintable(where));
+    QVERIFY2(IsSolid(shown, QRect(0, 674, 1018, 32), background, &where), qPrintable(where));
+    // Picture point (x, y) at (x + 40, y + 16), rows below 658 cut off; not where the button lies.
+    const QRect button = Form1->Button1->geometry().translated(-40, -16);
+    for (int y = 0; y < 658; y += 7)
+        for (int x = 0; x < 948; x += 5)
+            if (!button.contains(x, y) && shown.pixel(x + 40, y + 16) != picture.pixel(x, y))
+                QFAIL(qPrintable(QStringLiteral("picture (%1, %2) differs in the window").arg(x).arg(y)));
+}
+
+void TestStep1::pictureIsInert()
+{
+    TTrainer trainer;
+    Form1->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    // The sign-in panel and search bar drawn in the picture are only pixels.
+    for (QPoint point : {QPoint(800, 150), QPoint(400, 300), QPoint(100, 100)})
+        QTest::mouseClick(Form1->Image1, Qt::LeftButton, {}, point);
+    QVERIFY(Form1->isVisible());
+    QVERIFY(!Form2->isVisible());
+}
+
+MAILTRAINER_TEST_MAIN(TestStep1)
+#include "tst_step1.moc"

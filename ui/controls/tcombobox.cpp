@@ -1,0 +1,34 @@
+#include "tcombobox.h"
+
+#include "control.h"
+
+#include <QStyledItemDelegate>
+
+namespace {
+
+// Rows of the opened list are exactly the layout's item height.
+class FixedRowDelegate : public QStyledItemDelegate {
+public:
+    FixedRowDelegate(int height, QObject *parent) : QStyledItemDelegate(parent), m_height(height) {}
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), m_height};
+    }
+
+private:
+    int m_height;
+};
+
+}  // namespace
+
+TComboBox::TComboBox(const TControlLayout &layout, QWidget *parent)
+    : QComboBox(parent), m_itemHeight(layout.itemHeight)
+{
+    ApplyCommon(*this, layout);
+    setEditable(false);
+    addItems(layout.items);
+    setCurrentIndex(-1);
+    setMaxVisibleItems(kDropDownCount);
+    if (m_itemHeight > 0)
+        setItemDelegate(new FixedRowDelegate(m_itemHeight, this));
+}

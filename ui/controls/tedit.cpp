@@ -1,0 +1,40 @@
+#include "tedit.h"
+
+#include "control.h"
+
+#include <QProxyStyle>
+
+#include <limits>
+
+namespace {
+
+// The style decides which character masks a password; this one uses the layout's, at once.
+class PasswordCharStyle : public QProxyStyle {
+public:
+    PasswordCharStyle(QChar mask, QObject *owner) : m_mask(mask) { setParent(owner); }
+
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_LineEdit_PasswordCharacter)
+            return m_mask.unicode();
+        if (hint == SH_LineEdit_PasswordMaskDelay)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+
+private:
+    QChar m_mask;
+};
+
+}  // namespace
+
+TEdit::TEdit(const TControlLayout &layout, QWidget *parent) : QLineEdit(parent)
+{
+    ApplyCommon(*this, layout);
+    setMaxLength(std::numeric_limits<int>::max());  // Qt's default cuts text at 32767
+    if (layout.passwordChar) {
+        setStyle(new PasswordCharStyle(*layout.passwordChar, this));
+        setEchoMode(QLineEdit::Password);
+    }
+}

@@ -1,0 +1,14 @@
+#include "tmemo.h"
+
+#include "control.h"
+
+TMemo::TMemo(const TControlLayout &layout, QWidget *parent) : QPlainTextEdit(parent)
+{
+    ApplyCommon(*this, layout);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setTabChangesFocus(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setLayoutDirection(Qt::LeftToRight);  // bdLeftToRight, the only mode a layout may give
+}

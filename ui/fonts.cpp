@@ -1,0 +1,72 @@
+#include "fonts.h"
+
+#include <QPalette>
+
+namespace {
+
+struct FaceStandIn {
+    const char *face;
+    const char *family;
+    QFont::Weight weight;  // the stand-in's weight when the style asks for no bold
+};
+
+// On systems without the Windows core fonts these metric-compatible faces keep text
+// the size the layouts were measured with.
+#ifdef Q_OS_WIN
+constexpr FaceStandIn kStandIns[] = {{"Arial Black", "Arial Black", QFont::Black}};
+#else
+constexpr FaceStandIn kStandIns[] = {
+    {"Arial", "Liberation Sans", QFont::Normal},
+    {"Times New Roman", "Liberation Serif", QFont::Normal},
+    {"Arial Black", "Liberation Sans", QFont::Black},
+};
+#endif
+
+}  // namespace
+
+QFont ToQFont(const TFontSpec &spec)
+{
+    QFont font;
+    QString family = spec.name;
+    QFont::Weight weight = QFont::Normal;
+    for (const FaceStandIn &standIn : kStandIns) {
+        if (spec.name.compare(QLatin1String(standIn.face), Qt::CaseInsensitive) == 0) {
+            family = QLatin1String(standIn.family);
+            weight = standIn.weight;
+        }
+    }
+    font.setFamilies({family, spec.name});
+    font.setPixelSize(-spec.height);
+    font.setWeight(spec.style.bold ? std::max(weight, QFont::Bold) : weight);
+    font.setItalic(spec.style.italic);
+    font.setUnderline(spec.style.underline);
+    font.setStrikeOut(spec.style.strikeOut);
+    font.setFixedPitch(spec.pitch == TFontPitch::fpFixed);
+    if (spec.quality == TFontQuality::fqNonAntialiased)
+        font.setStyleStrategy(QFont::NoAntialias);
+    return font;
+}
+
+QColor ToQColor(TColor color, const QWidget &widget)
+{
+    switch (color) {
+    case TColor::clWhite: return Qt::white;
+    case TColor::clBlack: return Qt::black;
+    case TColor::clDefault: break;
+    }
+    return widget.palette().color(QPalette::Window);
+}
+
+void ApplyFont(QWidget &control, const std::optional<TFontSpec> &spec)
+{
+    if (!spec)
+        return;
+    control.setFont(ToQFont(*spec));
+    if (spec->color != TColor::clDefault) {
+        QPalette palette = control.palette();
+        const QColor text = ToQColor(spec->color, control);
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            palette.setColor(role, text);
+        control.setPalette(palette);
+    }
+}

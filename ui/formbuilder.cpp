@@ -1,0 +1,79 @@
+#include "formbuilder.h"
+
+#include "controls/tbutton.h"
+#include "controls/tcombobox.h"
+#include "controls/tedit.h"
+#include "controls/timage.h"
+#include "controls/tlabel.h"
+#include "controls/tmemo.h"
+#include "tform.h"
+
+#include <algorithm>
+
+namespace {
+
+QWidget *CreateControl(const TControlLayout &c, TForm &form)
+{
+    switch (c.kind) {
+    case TControlKind::Image: return new TImage(c, &form);
+    case TControlKind::Label: return new TLabel(c, &form);
+    case TControlKind::Edit: return new TEdit(c, &form);
+    case TControlKind::ComboBox: return new TComboBox(c, &form);
+    case TControlKind::Memo: return new TMemo(c, &form);
+    case TControlKind::Button: return new TButton(c, &form);
+    }
+    return nullptr;
+}
+
+Qt::WindowFlags FrameFlags(TBorderStyle style)
+{
+    switch (style) {
+    case TBorderStyle::bsToolWindow:
+        return Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    case TBorderStyle::bsSingle:
+    case TBorderStyle::bsSizeable:
+        break;
+    }
+    return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+           Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+}
+
+}  // namespace
+
+void BuildForm(TForm &form, TFormLayout layout, const TFormClass &formClass)
+{
+    form.setObjectName(layout.name);
+    form.setWindowFlags(FrameFlags(layout.borderStyle));
+    form.setWindowTitle(layout.caption);
+    if (layout.borderStyle == TBorderStyle::bsSizeable)
+        form.resize(layout.clientSize);
+    else
+        form.setFixedSize(layout.clientSize);
+    form.move(layout.storedPos);
+
+    std::vector<std::pair<int, QWidget *>> windowed;
+    for (const TControlLayout &c : layout.controls) {
+        QWidget *control = CreateControl(c, form);
+        if (const TFormClass::MemberSlot *member = formClass.FindMember(c.name))
+            member->bind(form, control);
+        if (auto *button = qobject_cast<TButton *>(control); button && !c.onClick.isEmpty()) {
+            const TFormClass::HandlerSlot *handler = formClass.FindHandler(c.onClick);
+            button->OnClick = [&form, call = handler->call](TObject *sender) { call(form, sender); };
+        }
+        if (c.IsWindowed())
+            windowed.emplace_back(c.tabOrder, control);
+    }
+
+    // Native controls lie above every picture and label, whatever their place in the list.
+    for (auto &[tabOrder, control] : windowed)
+        control->raise();
+    std::stable_sort(windowed.begin(), windowed.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    form.m_tabChain.clear();
+    for (auto &[tabOrder, control] : windowed) {
+        if (!form.m_tabChain.empty())
+            QWidget::setTabOrder(form.m_tabChain.back(), control);
+        form.m_tabChain.push_back(control);
+    }
+    form.m_layout = std::move(layout);
+}

@@ -1,0 +1,87 @@
+#include "tapplication.h"
+
+#include "layoutloader.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QIcon>
+
+TApplication *Application = nullptr;
+
+TApplication::TApplication(QString layoutFolder) : m_layoutFolder(std::move(layoutFolder))
+{
+    Application = this;
+    // Closing rules are the step windows' own (FormClosed); Qt would also ignore tool windows.
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+TApplication::~TApplication()
+{
+    while (!m_forms.empty()) {  // last created, first destroyed
+        OwnedForm owned = std::move(m_forms.back());
+        m_forms.pop_back();
+        owned.forget();
+    }
+    if (Application == this)
+        Application = nullptr;
+}
+
+void TApplication::Initialize()
+{
+    QIcon icon;
+    const QDir sizes(QStringLiteral(":/MAINICON"));
+    for (const QString &file : sizes.entryList({QStringLiteral("*.png")}, QDir::Files))
+        icon.addFile(sizes.filePath(file));
+    QApplication::setWindowIcon(icon);
+}
+
+std::unique_ptr<TForm> TApplication::CreateFormOf(const TFormClass &formClass)
+{
+    TResult<TFormLayout> layout = LoadBuiltInLayout(formClass, m_pictures, m_layoutFolder);
+    if (!layout)
+        throw EToolkitError(layout.Error());
+    std::unique_ptr<TForm> form(formClass.CreateInstance());
+    BuildForm(*form, std::move(*layout), formClass);
+    return form;
+}
+
+void TApplication::Adopt(std::unique_ptr<TForm> form, std::function<void()> forget)
+{
+    if (!m_mainForm)
+        m_mainForm = form.get();
+    m_forms.push_back({std::move(form), std::move(forget)});
+}
+
+int TApplication::Run()
+{
+    if (!m_mainForm || m_terminated)
+        return 0;
+    m_mainForm->Show();
+    QApplication::exec();
+    return 0;
+}
+
+void TApplication::Terminate()
+{
+    m_terminated = true;
+    QApplication::exit(0);
+}
+
+std::vector<TForm *> TApplication::Forms() const
+{
+    std::vector<TForm *> forms;
+    for (const OwnedForm &owned : m_forms)
+        forms.push_back(owned.form.get());
+    return forms;
+}
+
+void TApplication::FormClosed(TForm *form)
+{
+    // A process left running with nothing on screen could only be ended from a task
+    // manager, so a close that leaves no step window visible ends the program too.
+    bool othersVisible = false;
+    for (const OwnedForm &owned : m_forms)
+        othersVisible = othersVisible || (owned.form.get() != form && owned.form->isVisible());
+    if (form == m_mainForm || !othersVisible)
+        Terminate();
+}

@@ -1,0 +1,58 @@
+#include "tform.h"
+
+#include "placement.h"
+#include "screens.h"
+#include "tapplication.h"
+
+#include <QCloseEvent>
+#include <QShowEvent>
+
+
+TForm::TForm() : QWidget(nullptr) {}
+
+void TForm::Show()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+void TForm::Hide() { hide(); }
+
+void TForm::Close() { close(); }
+
+void TForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())  // restored by the window system, not shown by the program
+        return;
+    PlaceOnScreen();
+    FocusFirstControl();
+}
+
+void TForm::PlaceOnScreen()
+{
+    TPlacementRequest request;
+    request.mode = m_layout.position;
+    request.client = m_layout.clientSize;
+    request.stored = m_layout.storedPos;
+    const TForm *main = Application ? Application->MainForm() : nullptr;
+    request.isMainForm = main == this;
+    if (main)
+        request.mainForm = QRect(main->frameGeometry().topLeft(), main->size());
+    request.screens = CurrentScreens();
+    move(PlaceForm(request));
+}
+
+void TForm::FocusFirstControl()
+{
+    if (!m_tabChain.empty())
+        m_tabChain.front()->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm::closeEvent(QCloseEvent *event)
+{
+    event->accept();  // a closed step window is only hidden
+    if (Application)
+        Application->FormClosed(this);
+}
