@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
+#include <QRegion>
 #include <QTest>
 
 struct TTrainer {
@@ -45,5 +47,60 @@ inline bool IsSolid(const QImage &image, const QRect &area, QRgb colour, QString
                     *where = QStringLiteral("(%1, %2) is #%3").arg(x).arg(y).arg(image.pixel(x, y) & 0xffffff, 6, 16, QLatin1Char('0'));
                 return false;
             }
+    return true;
+}
+
+// The pixels a label's letters cover, rendered the way the label renders them.
+inline QImage InkOf(const TLabel &label)
+{
+    QImage ink(label.size(), QImage::Format_RGB32);
+    ink.fill(Qt::white);
+    QPainter painter(&ink);
+    painter.setFont(label.font());
+    painter.setPen(Qt::black);
+    painter.drawText(QPoint(0, label.fontMetrics().ascent()), label.Caption());
+    return ink;
+}
+
+// The part of `area` not covered by any of the window's native controls, which lie above
+// every picture and label.
+inline QRegion UncoveredPart(const QWidget &window, const QRect &area)
+{
+    QRegion region(area);
+    for (const QWidget *child : window.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        if (child->focusPolicy() != Qt::NoFocus)
+            region -= child->geometry();
+    return region;
+}
+
+// Every uncovered pixel of a white patch is white.
+inline bool PatchIsWhite(const QImage &shown, const QWidget &window, const TImage &patch, QString *where)
+{
+    for (const QRect &part : UncoveredPart(window, patch.geometry()))
+        if (!IsSolid(shown, part, qRgb(255, 255, 255), where))
+            return false;
+    return true;
+}
+
+// The window shows picture point (x, y) at (x, y) + origin wherever nothing lies above it.
+inline bool ShowsPictureAt(const QImage &shown, const QWidget &window, const TImage &image, QString *where,
+                           int step = 3)
+{
+    const QImage &picture = image.Picture()->Image();
+    QRegion covered;
+    for (const QWidget *child : window.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        if (child != &image && child->isVisible())
+            covered += child->geometry();
+    const QRect visible = image.geometry() & QRect(QPoint(0, 0), window.size()) &
+                          QRect(image.pos(), picture.size());
+    for (int y = visible.top(); y <= visible.bottom(); y += step)
+        for (int x = visible.left(); x <= visible.right(); x += step) {
+            if (covered.contains(QPoint(x, y)))
+                continue;
+            if (shown.pixel(x, y) != picture.pixel(x - image.x(), y - image.y())) {
+                *where = QStringLiteral("window (%1, %2)").arg(x).arg(y);
+                return false;
+            }
+        }
     return true;
 }
