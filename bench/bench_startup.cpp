@@ -1,0 +1,49 @@
+// How long start-up takes: decoding the pictures and building the four step windows
+// from their layouts. A learner waits for this after double-clicking the icon.
+
+#include "picturestore.h"
+#include "tapplication.h"
+#include "toolkit.h"
+#include "unit1.h"
+#include "unit2.h"
+#include "unit3.h"
+#include "unit4.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+static void DecodePictures(benchmark::State &state)
+{
+    for (auto _ : state) {
+        TPictureStore store;
+        for (const QString &name : store.Names())
+            benchmark::DoNotOptimize(store.Get(name));
+    }
+}
+BENCHMARK(DecodePictures)->Unit(benchmark::kMillisecond);
+
+static void BuildAllWindows(benchmark::State &state)
+{
+    for (auto _ : state) {
+        TApplication application;
+        Application->CreateForm(Form1);
+        Application->CreateForm(Form2);
+        Application->CreateForm(Form3);
+        Application->CreateForm(Form4);
+        benchmark::DoNotOptimize(Form4);
+    }
+}
+BENCHMARK(BuildAllWindows)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char *argv[])
+{
+    PrepareToolkit();
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
