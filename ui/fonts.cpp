@@ -24,25 +24,25 @@ constexpr FaceStandIn kStandIns[] = {
 
 }  // namespace
 
-QFont ToQFont(const TFontSpec &spec)
+QFont ToQFont(const TFontSpec &layoutFont)
 {
     QFont font;
-    QString family = spec.name;
+    QString family = layoutFont.name;
     QFont::Weight weight = QFont::Normal;
     for (const FaceStandIn &standIn : kStandIns) {
-        if (spec.name.compare(QLatin1String(standIn.face), Qt::CaseInsensitive) == 0) {
+        if (layoutFont.name.compare(QLatin1String(standIn.face), Qt::CaseInsensitive) == 0) {
             family = QLatin1String(standIn.family);
             weight = standIn.weight;
         }
     }
-    font.setFamilies({family, spec.name});
-    font.setPixelSize(-spec.height);
-    font.setWeight(spec.style.bold ? std::max(weight, QFont::Bold) : weight);
-    font.setItalic(spec.style.italic);
-    font.setUnderline(spec.style.underline);
-    font.setStrikeOut(spec.style.strikeOut);
-    font.setFixedPitch(spec.pitch == TFontPitch::fpFixed);
-    if (spec.quality == TFontQuality::fqNonAntialiased)
+    font.setFamilies({family, layoutFont.name});
+    font.setPixelSize(-layoutFont.height);
+    font.setWeight(layoutFont.style.bold ? std::max(weight, QFont::Bold) : weight);
+    font.setItalic(layoutFont.style.italic);
+    font.setUnderline(layoutFont.style.underline);
+    font.setStrikeOut(layoutFont.style.strikeOut);
+    font.setFixedPitch(layoutFont.pitch == TFontPitch::fpFixed);
+    if (layoutFont.quality == TFontQuality::fqNonAntialiased)
         font.setStyleStrategy(QFont::NoAntialias);
     return font;
 }
@@ -57,14 +57,14 @@ QColor ToQColor(TColor color, const QWidget &widget)
     return widget.palette().color(QPalette::Window);
 }
 
-void ApplyFont(QWidget &control, const std::optional<TFontSpec> &spec)
+void ApplyFont(QWidget &control, const std::optional<TFontSpec> &layoutFont)
 {
-    if (!spec)
+    if (!layoutFont)
         return;
-    control.setFont(ToQFont(*spec));
-    if (spec->color != TColor::clDefault) {
+    control.setFont(ToQFont(*layoutFont));
+    if (layoutFont->color != TColor::clDefault) {
         QPalette palette = control.palette();
-        const QColor text = ToQColor(spec->color, control);
+        const QColor text = ToQColor(layoutFont->color, control);
         for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
             palette.setColor(role, text);
         control.setPalette(palette);

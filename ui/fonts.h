@@ -9,10 +9,10 @@
 
 // A font whose characters are -height pixels high, on the face the layout names or,
 // where that face is not installed, on its metric-compatible stand-in.
-QFont ToQFont(const TFontSpec &spec);
+QFont ToQFont(const TFontSpec &layoutFont);
 
 // The colour of a named toolkit colour; clDefault is the widget's own window colour.
 QColor ToQColor(TColor color, const QWidget &widget);
 
 // Gives a control the layout's font and text colour; no font keeps the window font.
-void ApplyFont(QWidget &control, const std::optional<TFontSpec> &spec);
+void ApplyFont(QWidget &control, const std::optional<TFontSpec> &layoutFont);
