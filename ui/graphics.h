@@ -17,8 +17,6 @@ public:
     TGraphic(TGraphicKind kind, QImage image) : m_kind(kind), m_image(std::move(image)) {}
     TGraphicKind Kind() const { return m_kind; }
     const QImage &Image() const { return m_image; }
-    int Width() const { return m_image.width(); }
-    int Height() const { return m_image.height(); }
 
 private:
     TGraphicKind m_kind;

@@ -34,8 +34,7 @@ QPoint PushInside(QPoint position, QSize client, const QRect &monitor)
     return position;
 }
 
-}  // namespace
-
+// The monitor a point lies on, or the nearest one when it lies on none.
 int MonitorAt(const std::vector<QRect> &monitors, QPoint point)
 {
     int best = 0;
@@ -49,6 +48,8 @@ int MonitorAt(const std::vector<QRect> &monitors, QPoint point)
     }
     return best;
 }
+
+}  // namespace
 
 QPoint PlaceForm(const TPlacementRequest &r)
 {

@@ -32,5 +32,3 @@ struct TPlacementRequest {
 
 QPoint PlaceForm(const TPlacementRequest &request);
 
-// The monitor a point lies on, or the nearest one when it lies on none.
-int MonitorAt(const std::vector<QRect> &monitors, QPoint point);

@@ -67,14 +67,6 @@ void TApplication::Terminate()
     QApplication::exit(0);
 }
 
-std::vector<TForm *> TApplication::Forms() const
-{
-    std::vector<TForm *> forms;
-    for (const OwnedForm &owned : m_forms)
-        forms.push_back(owned.form.get());
-    return forms;
-}
-
 void TApplication::FormClosed(TForm *form)
 {
     // A process left running with nothing on screen could only be ended from a task

@@ -44,7 +44,6 @@ public:
     bool Terminated() const { return m_terminated; }
 
     TForm *MainForm() const { return m_mainForm; }
-    std::vector<TForm *> Forms() const;
 
     // Called by a window that has just been closed.
     void FormClosed(TForm *form);

@@ -22,13 +22,13 @@ private:
 }  // namespace
 
 TComboBox::TComboBox(const TControlLayout &layout, QWidget *parent)
-    : QComboBox(parent), m_itemHeight(layout.itemHeight)
+    : QComboBox(parent)
 {
     ApplyCommon(*this, layout);
     setEditable(false);
     addItems(layout.items);
     setCurrentIndex(-1);
     setMaxVisibleItems(kDropDownCount);
-    if (m_itemHeight > 0)
-        setItemDelegate(new FixedRowDelegate(m_itemHeight, this));
+    if (layout.itemHeight > 0)
+        setItemDelegate(new FixedRowDelegate(layout.itemHeight, this));
 }

@@ -13,9 +13,4 @@ public:
     static constexpr TControlKind Kind = TControlKind::ComboBox;
     static constexpr int kDropDownCount = 8;
     TComboBox(const TControlLayout &layout, QWidget *parent);
-
-    int ItemHeight() const { return m_itemHeight; }
-
-private:
-    int m_itemHeight;
 };

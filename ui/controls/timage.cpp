@@ -10,7 +10,6 @@ TImage::TImage(const TControlLayout &layout, QWidget *parent)
 {
     ApplyCommon(*this, layout);
     setFocusPolicy(Qt::NoFocus);
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
 void TImage::paintEvent(QPaintEvent *event)
