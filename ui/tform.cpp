@@ -12,6 +12,10 @@ TForm::TForm() : QWidget(nullptr) {}
 
 void TForm::Show()
 {
+    // Placed before it is mapped: moving a mapped window on X11 positions its client area,
+    // since the frame's size is not known until the window manager has framed it.
+    if (!isVisible())
+        PlaceOnScreen();
     show();
     raise();
     activateWindow();
@@ -24,10 +28,8 @@ void TForm::Close() { close(); }
 void TForm::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (event->spontaneous())  // restored by the window system, not shown by the program
-        return;
-    PlaceOnScreen();
-    FocusFirstControl();
+    if (!event->spontaneous())  // not when the window system merely restores it
+        FocusFirstControl();
 }
 
 void TForm::PlaceOnScreen()

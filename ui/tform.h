@@ -1,6 +1,6 @@
 #pragma once
 // A step window. It is built hidden from its layout (formbuilder.h) and then only shown,
-// hidden and closed. Each time it becomes visible it is placed by its layout's mode,
+// hidden and closed. Each time Show makes it visible it is placed by its layout's mode,
 // comes to the front and gives the focus to its control lowest in tab order. Closing
 // the main window ends the program, and so does a close that leaves no window visible.
 

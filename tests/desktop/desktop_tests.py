@@ -1,0 +1,332 @@
+#!/usr/bin/env python3
+"""The trainer as a learner meets it: both editions on a real X server under a real
+window manager, driven by real input.
+
+  walk EDITION WxH --by click|keys [--move-main X,Y]
+      Goes through the four steps, pressing each step's button with the mouse at its
+      centre or from the keyboard, and checks every window on the way: its exact title,
+      client size, outer position (frame included), fixed or resizable frame, window type,
+      icon sizes, that it has the focus and where typing goes, and that the previous step
+      is gone. Saves a screenshot of every step. --move-main moves step 1 through the
+      window manager before its button is pressed (the compact edition places the later
+      steps around it).
+  close EDITION STEP
+      Goes to the step and closes it through the window manager: the program must end
+      with exit code 0.
+"""
+
+import argparse
+import os
+import signal
+import sys
+import traceback
+from dataclasses import dataclass
+
+sys.dont_write_bytecode = True  # keep the source tree clean
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from desktop import Desktop, Failure, Program, poll  # noqa: E402
+
+TITLES = ("Регистрация почтового ящика. Шаг 1.",
+          "Регистрация почтового ящика. Шаг2. ",
+          "Шаг3. Использование почты.",
+          "Шаг4.")
+
+ICON_SIZES = {(s, s) for s in (256, 128, 64, 48, 32, 16)}
+
+
+@dataclass
+class Step:
+    number: int
+    client: tuple  # client width, height
+    placement: str  # "centre" of the screen/desktop, "stored" corner, or "main" window centre
+    button: tuple  # Button1's client rectangle x, y, w, h
+    first_box: tuple = None  # the control typing goes into when the step shows
+    tabs_to_button: int = 0  # Tab presses from the first control to Button1
+    resizable: bool = False
+    tool_window: bool = False
+
+    @property
+    def title(self):
+        return TITLES[self.number - 1]
+
+
+EDITIONS = {
+    "wide": [
+        Step(1, (1018, 706), "centre", (864, 104, 105, 25)),
+        Step(2, (1024, 712), "centre", (360, 584, 264, 26), first_box=(364, 56, 253, 29), tabs_to_button=8),
+        Step(3, (1024, 712), "centre", (296, 88, 110, 40), first_box=(336, 136, 482, 26), tabs_to_button=2,
+             resizable=True),
+        Step(4, (1018, 693), "centre", (424, 512, 157, 32)),
+    ],
+    "compact": [
+        Step(1, (937, 614), "stored", (824, 96, 105, 25), tool_window=True),
+        Step(2, (944, 653), "main", (304, 576, 264, 26), first_box=(304, 56, 253, 29), tabs_to_button=8),
+        Step(3, (900, 617), "main", (256, 88, 110, 40), first_box=(296, 136, 482, 26), tabs_to_button=2),
+        Step(4, (949, 651), "main", (416, 512, 157, 32)),
+    ],
+}
+COMPACT_STORED = (217, 76)
+SETTLE = 2.0  # seconds a window may take to reach its place once it is framed
+EXECUTABLES = {"wide": "mailtrainer", "compact": "mailtrainer-compact"}
+
+
+def half(n):
+    """n / 2 truncated toward zero, as the placement rules divide."""
+    return int(n / 2)
+
+
+def expected_outer(step, screen, main_outer, main_client):
+    if step.placement == "centre":
+        return (half(screen[0] - step.client[0]), half(screen[1] - step.client[1]))
+    if step.placement == "stored":
+        return COMPACT_STORED
+    return (main_outer[0] + half(main_client[0] - step.client[0]),
+            main_outer[1] + half(main_client[1] - step.client[1]))
+
+
+def inside(inner, outer):
+    return (outer[0] <= inner[0] and outer[1] <= inner[1]
+            and inner[0] + inner[2] <= outer[0] + outer[2] and inner[1] + inner[3] <= outer[1] + outer[3])
+
+
+class Checks:
+    """Collects what did not hold, so one run reports every fault it meets."""
+
+    def __init__(self):
+        self.faults = []
+
+    def expect(self, condition, message):
+        if not condition:
+            self.faults.append(message)
+            print("  FAULT: " + message, flush=True)
+        return condition
+
+
+class Walker:
+    def __init__(self, desktop, program, edition, checks, shots=None):
+        self.desktop = desktop
+        self.program = program
+        self.edition = edition
+        self.steps = EDITIONS[edition]
+        self.checks = checks
+        self.shots = shots
+
+    def arrive(self, step, previous=None):
+        """Waits until step's window is the one window on screen, focused, and returns it."""
+        d = self.desktop
+        window = self.program.wait_window(step.title)
+        if previous is not None:
+            gone = poll(lambda: d.map_state(previous) in ("unmapped", "destroyed")
+                        and step.title in d.managed_titles() and len(d.managed()) == 1)
+            if not gone:
+                raise Failure(f"after step {step.number - 1}'s button step {step.number} should be the only "
+                              f"window; step {step.number - 1} is {d.map_state(previous)} and the window "
+                              f"manager manages {d.managed_titles()}")
+        focused = poll(lambda: d.active() == window and d.x.input_focus() == window)
+        self.checks.expect(focused, f"step {step.number} ({window:#x}) should have the focus when it shows; "
+                                    f"active window {d.active() or 0:#x}, input focus {d.x.input_focus():#x}")
+        return window
+
+    def check_window(self, step, window, main_outer):
+        """Title, size, place, frame kind, type and icon of a step window once it settled."""
+        d = self.desktop
+        expect = self.checks.expect
+        main_client = self.steps[0].client
+        want = expected_outer(step, (d.width, d.height), main_outer, main_client)
+        # Framed and shown first; then a moment more in case the program or the window
+        # manager still moves it.
+        poll(lambda: (f := d.facts(window)).map_state == "viewable" and f.extents is not None)
+        facts = poll(lambda: (f := d.facts(window)).outer == want and f.client_size == step.client and f,
+                     timeout=SETTLE) or d.facts(window)
+        name = f"step {step.number}"
+        print(f"  {facts.describe()}", flush=True)
+        expect(facts.title == step.title, f"{name}: title should be {step.title!r}, is {facts.title!r}")
+        expect(facts.map_state == "viewable", f"{name}: should be viewable, is {facts.map_state}")
+        expect(facts.client_size == step.client,
+               f"{name}: client size should be {step.client[0]}x{step.client[1]}, the server reports "
+               f"{facts.client_size[0]}x{facts.client_size[1]}")
+        expect(facts.outer == want,
+               f"{name}: outer top-left corner (frame included) should be {want}; the client area is at "
+               f"{facts.client_position} with frame extents (left, right, top, bottom) {facts.extents}, so "
+               f"the frame's corner is at {facts.outer}")
+        if step.resizable:
+            expect(not facts.fixed and "_NET_WM_ACTION_RESIZE" in facts.actions,
+                   f"{name}: should be resizable; size hints min {facts.min_size} max {facts.max_size}, "
+                   f"window manager allows {facts.actions}")
+        else:
+            expect(facts.fixed and facts.min_size == step.client and "_NET_WM_ACTION_RESIZE" not in facts.actions,
+                   f"{name}: should have a fixed size {step.client}; size hints min {facts.min_size} max "
+                   f"{facts.max_size}, window manager allows {facts.actions}")
+        if step.tool_window:
+            expect(facts.types[:1] == ["_NET_WM_WINDOW_TYPE_UTILITY"],
+                   f"{name}: should be a tool window (_NET_WM_WINDOW_TYPE_UTILITY), its types are {facts.types}")
+        else:
+            expect(facts.types[:1] in ([], ["_NET_WM_WINDOW_TYPE_NORMAL"]),
+                   f"{name}: should be an ordinary window, its types are {facts.types}")
+        expect(set(facts.icon_sizes) == ICON_SIZES and len(facts.icon_sizes) == len(ICON_SIZES),
+               f"{name}: _NET_WM_ICON should hold the sizes {sorted(ICON_SIZES, reverse=True)}, holds "
+               f"{facts.icon_sizes}")
+        return facts
+
+    def client_rect_on_screen(self, facts, rect):
+        return (facts.client_position[0] + rect[0], facts.client_position[1] + rect[1], rect[2], rect[3])
+
+    def wait_painted(self, step, facts):
+        """A screenshot once the window shows its picture (not a blank client area)."""
+        area = self.client_rect_on_screen(facts, (0, 0) + facts.client_size)
+
+        def painted():
+            shot = self.desktop.screenshot()
+            return shot if len(shot.colours(area, step=3)) > 50 else None
+        shot = poll(painted)
+        if shot is None:
+            shot = self.desktop.screenshot()
+            self.checks.expect(False, f"step {step.number}: the client area {area} shows "
+                                      f"{len(shot.colours(area, step=3))} colours, not its picture")
+        return shot
+
+    def check_typing(self, step, facts, before):
+        """Typing right after the step shows must land in its first box, and only there."""
+        d = self.desktop
+        d.type("Ivanov")
+        box_on_screen = self.client_rect_on_screen(facts, step.first_box)
+        client = self.client_rect_on_screen(facts, (0, 0) + facts.client_size)
+
+        def changed():
+            box = d.screenshot().changed_box(before, client)
+            return box if box and box[2] >= 30 else None
+        box = poll(changed, timeout=5.0)
+        cx, cy = facts.client_position
+        if not self.checks.expect(box is not None,
+                                  f"step {step.number}: typing 'Ivanov' right after the step showed changed "
+                                  f"nothing on screen; it should appear in the box at client {step.first_box}"):
+            return
+        self.checks.expect(inside(box, box_on_screen),
+                           f"step {step.number}: typing should go into the first box at client "
+                           f"{step.first_box}; the screen changed at client "
+                           f"{(box[0] - cx, box[1] - cy, box[2], box[3])}")
+
+    def save(self, label, step):
+        if self.shots:
+            os.makedirs(self.shots, exist_ok=True)
+            path = os.path.join(self.shots, f"{label}-step{step.number}.png")
+            with open(path, "wb") as f:
+                f.write(self.desktop.screenshot().png())
+            print(f"  screenshot {path}", flush=True)
+
+    def press(self, step, facts, by):
+        d = self.desktop
+        if by == "click":
+            x, y, w, h = step.button
+            cx, cy = facts.client_position
+            d.click(cx + x + w // 2, cy + y + h // 2)
+        else:
+            d.keys(*(["Tab"] * step.tabs_to_button + ["space"]))
+
+
+def walk(args):
+    screen = parse_size(args.screen)
+    label = f"{args.edition}{'-moved' if args.move_main else ''}-{args.screen}"
+    checks = Checks()
+    with Desktop(*screen) as d, Program(d, os.path.join(args.bin_dir, EXECUTABLES[args.edition])) as p:
+        w = Walker(d, p, args.edition, checks, args.shots)
+        previous, main_outer = None, None
+        for step in w.steps:
+            print(f"step {step.number} {step.title!r}", flush=True)
+            window = w.arrive(step, previous)
+            facts = w.check_window(step, window, main_outer)
+            if step.number == 1:
+                main_outer = facts.outer
+                if args.move_main:
+                    target = tuple(int(v) for v in args.move_main.split(","))
+                    d.wm_move_resize(window, *target)
+                    moved = poll(lambda: d.facts(window).outer == target and d.facts(window))
+                    if not moved:
+                        raise Failure(f"the window manager did not move step 1 to {target}: "
+                                      + d.facts(window).describe())
+                    facts = moved
+                    main_outer = facts.outer
+                    print(f"  moved: {facts.describe()}", flush=True)
+            # Keep the pointer off every control, so nothing but typing changes the screen.
+            d.point(facts.client_position[0] + 2, facts.client_position[1] + 2)
+            shot = w.wait_painted(step, facts)
+            if step.first_box:
+                w.check_typing(step, facts, shot)
+            w.save(label, step)
+            if step.resizable:
+                bigger = (step.client[0] + 40, step.client[1] + 30)
+                d.wm_move_resize(window, width=bigger[0], height=bigger[1])
+                resized = poll(lambda: d.facts(window).client_size == bigger and d.facts(window))
+                checks.expect(resized, f"step {step.number}: resizing through the window manager to {bigger} "
+                                       f"left {d.facts(window).describe()}")
+                facts = resized or d.facts(window)
+            w.press(step, facts, args.by)
+            previous = window
+        code = p.wait_exit("step 4's button was pressed")
+        checks.expect(code == 0, f"pressing step 4's button should end the program with exit code 0, it "
+                                 f"ended with {code}; its output: {p.output()}")
+    return checks
+
+
+def close(args):
+    """Goes on to the step by clicking the buttons, then closes it through the window manager."""
+    step_number = int(args.step)
+    checks = Checks()
+    with Desktop(1280, 1024) as d, Program(d, os.path.join(args.bin_dir, EXECUTABLES[args.edition])) as p:
+        w = Walker(d, p, args.edition, checks)
+        previous = None
+        for step in w.steps[:step_number]:
+            window = w.arrive(step, previous)
+            if step.number == step_number:
+                break
+            w.press(step, d.facts(window), "click")
+            previous = window
+        print(f"closing {d.facts(window).describe()}", flush=True)
+        d.wm_close(window)
+        code = p.wait_exit(f"the window manager closed step {step_number}, the only window on screen")
+        checks.expect(code == 0, f"closing step {step_number} should end the program with exit code 0, it "
+                                 f"ended with {code}; its output: {p.output()}")
+    return checks
+
+
+def parse_size(text):
+    width, height = text.split("x")
+    return int(width), int(height)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--bin-dir", required=True, help="where mailtrainer and mailtrainer-compact are")
+    parser.add_argument("--shots", help="folder for the screenshots of every step")
+    sub = parser.add_subparsers(dest="command", required=True)
+    p = sub.add_parser("walk")
+    p.add_argument("edition", choices=EDITIONS)
+    p.add_argument("screen")
+    p.add_argument("--by", choices=("click", "keys"), required=True)
+    p.add_argument("--move-main", help="X,Y: move step 1's outer corner there before pressing its button")
+    p.set_defaults(run=walk)
+    p = sub.add_parser("close")
+    p.add_argument("edition", choices=EDITIONS)
+    p.add_argument("step", choices=("1", "2", "3", "4"))
+    p.set_defaults(run=close)
+    args = parser.parse_args()
+    # A test stopped from outside (a CTest timeout) still stops what it started.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped from outside"))
+    try:
+        checks = args.run(args)
+    except Failure as failure:
+        print(f"FAILED: {failure}", flush=True)
+        return 1
+    except Exception:
+        traceback.print_exc()
+        return 1
+    if checks.faults:
+        print(f"FAILED: {len(checks.faults)} fault(s):\n  " + "\n  ".join(checks.faults), flush=True)
+        return 1
+    print("passed", flush=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
