@@ -13,6 +13,9 @@
 #include <QPainter>
 #include <QRegion>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 struct TTrainer {
     TApplication application;
@@ -26,6 +29,19 @@ struct TTrainer {
         Application->CreateForm(Form4);
     }
 };
+
+// Runs the event loop with `steps` done from inside it; reports whether the program
+// ended by itself (a stray loop is stopped after a while and counts as a failure).
+inline bool RunEndsByItself(const std::function<void()> &steps)
+{
+    QTimer::singleShot(0, steps);
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QApplication::exit(99); });
+    watchdog.start(10000);
+    const int code = Application->Run();
+    return code == 0 && Application->Terminated();
+}
 
 // What a window shows, pixel for pixel; also saved for a person to look at.
 inline QImage GrabWindow(QWidget &window, const QString &name)

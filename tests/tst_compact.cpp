@@ -8,7 +8,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTimer>
 
 namespace {
 
@@ -174,22 +173,16 @@ void TestCompact::step1IsAToolWindowWithACredit()
 void TestCompact::walkEndsTheProgram()
 {
     TTrainer trainer;
-    QTimer::singleShot(0, [] {
+    QVERIFY(RunEndsByItself([] {
         for (TButton *next : {Form1->Button1, Form2->Button1, Form3->Button1, Form4->Button1})
             QTest::mouseClick(next, Qt::LeftButton);
-    });
-    QTimer::singleShot(10000, [] { QApplication::exit(99); });
-    QCOMPARE(Application->Run(), 0);
-    QVERIFY(Application->Terminated());
+    }));
 }
 
 void TestCompact::closingStep1EndsTheProgram()
 {
     TTrainer trainer;
-    QTimer::singleShot(0, [] { Form1->Close(); });
-    QTimer::singleShot(10000, [] { QApplication::exit(99); });
-    QCOMPARE(Application->Run(), 0);
-    QVERIFY(Application->Terminated());
+    QVERIFY(RunEndsByItself([] { Form1->Close(); }));
 }
 
 MAILTRAINER_TEST_MAIN(TestCompact)

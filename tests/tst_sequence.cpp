@@ -9,22 +9,8 @@
 
 #include <QMessageBox>
 #include <QTemporaryDir>
-#include <QTimer>
 
 namespace {
-
-// Runs the event loop with `steps` done from inside it; reports whether the program
-// ended by itself (a stray loop is stopped after a while and counts as a failure).
-bool RunEndsByItself(const std::function<void()> &steps)
-{
-    QTimer::singleShot(0, steps);
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [] { QApplication::exit(99); });
-    watchdog.start(10000);
-    const int code = Application->Run();
-    return code == 0 && Application->Terminated();
-}
 
 void Press(TButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
 

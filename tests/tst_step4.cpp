@@ -5,7 +5,6 @@
 #include "trainer.h"
 
 #include <QDir>
-#include <QTimer>
 
 class TestStep4 : public QObject {
     Q_OBJECT
@@ -63,16 +62,13 @@ void TestStep4::drawing()
 void TestStep4::enterOnTheExitButtonEndsTheProgram()
 {
     TTrainer trainer;
-    QTimer::singleShot(0, [] {
+    QVERIFY(RunEndsByItself([] {
         for (TButton *next : {Form1->Button1, Form2->Button1, Form3->Button1})
             QTest::mouseClick(next, Qt::LeftButton);
         QVERIFY(QTest::qWaitForWindowActive(Form4));
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(Form4->Button1));
         QTest::keyClick(Form4->Button1, Qt::Key_Return);
-    });
-    QTimer::singleShot(10000, [] { QApplication::exit(99); });
-    QCOMPARE(Application->Run(), 0);
-    QVERIFY(Application->Terminated());
+    }));
 }
 
 MAILTRAINER_TEST_MAIN(TestStep4)
