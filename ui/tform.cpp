@@ -7,7 +7,6 @@
 #include <QCloseEvent>
 #include <QShowEvent>
 
-
 TForm::TForm() : QWidget(nullptr) {}
 
 void TForm::Show()
