@@ -49,7 +49,6 @@ void BuildForm(TForm &form, TFormLayout layout, const TFormClass &formClass)
         form.resize(layout.clientSize);
     else
         form.setFixedSize(layout.clientSize);
-    form.move(layout.storedPos);
 
     std::vector<std::pair<int, QWidget *>> windowed;
     for (const TControlLayout &c : layout.controls) {
