@@ -2,8 +2,8 @@
 // and sending a first letter. Which edition this is depends only on the layouts the
 // executable embeds.
 
-#include "toolkit.h"
-#include "tapplication.h"
+#include "app/toolkit.h"
+#include "app/tapplication.h"
 #include "unit1.h"
 #include "unit2.h"
 #include "unit3.h"

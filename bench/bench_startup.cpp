@@ -1,9 +1,9 @@
 // How long start-up takes: decoding the pictures and building the four step windows
 // from their layouts. A learner waits for this after double-clicking the icon.
 
-#include "picturestore.h"
-#include "tapplication.h"
-#include "toolkit.h"
+#include "media/picturestore.h"
+#include "app/tapplication.h"
+#include "app/toolkit.h"
 #include "unit1.h"
 #include "unit2.h"
 #include "unit3.h"

@@ -2,7 +2,7 @@
 // Step 1, the main window: the portal's start page with a button on its
 // create-a-mailbox link.
 
-#include "controls.h"
+#include "window/stepwindow.h"
 
 class TForm1 : public TForm {
     Q_OBJECT

@@ -1,7 +1,7 @@
 #pragma once
 // Step 2: the mail service's sign-up form, with real boxes over the drawn ones.
 
-#include "controls.h"
+#include "window/stepwindow.h"
 
 class TForm2 : public TForm {
     Q_OBJECT

@@ -1,7 +1,7 @@
 #pragma once
 // Step 3: writing a letter on the mail service's compose page.
 
-#include "controls.h"
+#include "window/stepwindow.h"
 
 class TForm3 : public TForm {
     Q_OBJECT

@@ -1,7 +1,7 @@
 #pragma once
 // Step 4: the page saying the letter was sent, and the way out.
 
-#include "controls.h"
+#include "window/stepwindow.h"
 
 class TForm4 : public TForm {
     Q_OBJECT

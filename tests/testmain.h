@@ -1,7 +1,7 @@
 #pragma once
 // Test programs start Qt the way the program does (device pixels, no scaling).
 
-#include "toolkit.h"
+#include "app/toolkit.h"
 
 #include <QApplication>
 #include <QTest>

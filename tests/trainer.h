@@ -2,7 +2,7 @@
 // The program's start-up run inside a test: the four step windows built hidden from
 // the layouts this test embeds, destroyed again when the trainer goes.
 
-#include "tapplication.h"
+#include "app/tapplication.h"
 #include "unit1.h"
 #include "unit2.h"
 #include "unit3.h"

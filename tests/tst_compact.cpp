@@ -4,7 +4,7 @@
 #include "testmain.h"
 #include "trainer.h"
 
-#include "layoutloader.h"
+#include "layout/layoutloader.h"
 
 #include <QDir>
 #include <QFile>

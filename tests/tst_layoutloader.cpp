@@ -3,8 +3,8 @@
 
 #include "testmain.h"
 
-#include "layoutloader.h"
-#include "tform.h"
+#include "layout/layoutloader.h"
+#include "window/tform.h"
 #include "unit1.h"
 #include "unit2.h"
 #include "unit3.h"

@@ -3,7 +3,7 @@
 
 #include "testmain.h"
 
-#include "layoutloader.h"
+#include "layout/layoutloader.h"
 #include "unit1.h"
 #include "unit2.h"
 #include "unit3.h"

@@ -3,8 +3,8 @@
 
 #include "testmain.h"
 
-#include "graphics.h"
-#include "picturestore.h"
+#include "media/graphics.h"
+#include "media/picturestore.h"
 
 #include <QFile>
 

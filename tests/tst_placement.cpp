@@ -3,7 +3,7 @@
 
 #include "testmain.h"
 
-#include "placement.h"
+#include "window/placement.h"
 
 Q_DECLARE_METATYPE(TPlacementRequest)
 

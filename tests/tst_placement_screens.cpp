@@ -4,7 +4,7 @@
 #include "testmain.h"
 #include "trainer.h"
 
-#include "screens.h"
+#include "window/screens.h"
 
 class TestPlacementScreens : public QObject {
     Q_OBJECT

@@ -3,7 +3,7 @@
 
 #include "testmain.h"
 
-#include "tapplication.h"
+#include "app/tapplication.h"
 
 #include <QFile>
 #include <QIcon>

@@ -5,7 +5,7 @@
 #include "testmain.h"
 #include "trainer.h"
 
-#include "toolkit.h"
+#include "app/toolkit.h"
 
 #include <QMessageBox>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
-#include "control.h"
+#include "controls/control.h"
 
-#include "../fonts.h"
+#include "controls/fonts.h"
 
 void ApplyCommon(QWidget &control, const TControlLayout &layout)
 {

@@ -2,7 +2,7 @@
 // What every control takes from its layout, whatever its kind: its name, its place
 // in the window's client area and its font. Each kind's own rules live in its class.
 
-#include "../layout.h"
+#include "layout/layout.h"
 
 #include <QWidget>
 

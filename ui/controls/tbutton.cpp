@@ -1,7 +1,7 @@
-#include "tbutton.h"
+#include "controls/tbutton.h"
 
-#include "../handlererror.h"
-#include "control.h"
+#include "base/handlererror.h"
+#include "controls/control.h"
 
 #include <QKeyEvent>
 

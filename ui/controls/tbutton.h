@@ -1,7 +1,7 @@
 #pragma once
 
-#include "../formclass.h"
-#include "../layout.h"
+#include "layout/formclass.h"
+#include "layout/layout.h"
 
 #include <QPushButton>
 

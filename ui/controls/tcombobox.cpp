@@ -1,6 +1,6 @@
-#include "tcombobox.h"
+#include "controls/tcombobox.h"
 
-#include "control.h"
+#include "controls/control.h"
 
 #include <QStyledItemDelegate>
 

@@ -1,6 +1,6 @@
-#include "tedit.h"
+#include "controls/tedit.h"
 
-#include "control.h"
+#include "controls/control.h"
 
 #include <QProxyStyle>
 

@@ -1,6 +1,6 @@
-#include "timage.h"
+#include "controls/timage.h"
 
-#include "control.h"
+#include "controls/control.h"
 
 #include <QPaintEvent>
 #include <QPainter>

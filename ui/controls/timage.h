@@ -1,7 +1,7 @@
 #pragma once
 
-#include "../graphics.h"
-#include "../layout.h"
+#include "media/graphics.h"
+#include "layout/layout.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
-#include "tlabel.h"
+#include "controls/tlabel.h"
 
-#include "../fonts.h"
-#include "control.h"
+#include "controls/fonts.h"
+#include "controls/control.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
-#include "tmemo.h"
+#include "controls/tmemo.h"
 
-#include "control.h"
+#include "controls/control.h"
 
 TMemo::TMemo(const TControlLayout &layout, QWidget *parent) : QPlainTextEdit(parent)
 {

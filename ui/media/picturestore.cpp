@@ -1,4 +1,4 @@
-#include "picturestore.h"
+#include "media/picturestore.h"
 
 #include <QDir>
 #include <QFile>

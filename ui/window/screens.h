@@ -1,6 +1,6 @@
 #pragma once
 
-#include "placement.h"
+#include "window/placement.h"
 
 // The monitors as the window system reports them now.
 TScreenInfo CurrentScreens();

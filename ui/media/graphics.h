@@ -2,7 +2,7 @@
 // Decoded pictures. A picture is decoded once and then shared, read-only, by every
 // image control that shows it.
 
-#include "result.h"
+#include "base/result.h"
 
 #include <QByteArray>
 #include <QImage>

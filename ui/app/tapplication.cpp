@@ -1,6 +1,6 @@
-#include "tapplication.h"
+#include "app/tapplication.h"
 
-#include "layoutloader.h"
+#include "layout/layoutloader.h"
 
 #include <QApplication>
 #include <QDir>

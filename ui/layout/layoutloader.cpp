@@ -1,4 +1,4 @@
-#include "layoutloader.h"
+#include "layout/layoutloader.h"
 
 #include <QFile>
 #include <QHash>

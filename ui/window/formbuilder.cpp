@@ -1,4 +1,4 @@
-#include "formbuilder.h"
+#include "window/formbuilder.h"
 
 #include "controls/tbutton.h"
 #include "controls/tcombobox.h"
@@ -6,7 +6,7 @@
 #include "controls/timage.h"
 #include "controls/tlabel.h"
 #include "controls/tmemo.h"
-#include "tform.h"
+#include "window/tform.h"
 
 #include <algorithm>
 

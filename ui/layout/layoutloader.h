@@ -4,10 +4,10 @@
 // The result is a complete TFormLayout or one message naming the resource, the control
 // and the field, e.g.  TFORM2: Edit4: "tab order" must be an integer
 
-#include "formclass.h"
-#include "layout.h"
-#include "picturestore.h"
-#include "result.h"
+#include "layout/formclass.h"
+#include "layout/layout.h"
+#include "media/picturestore.h"
+#include "base/result.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "tform.h"
+#include "window/tform.h"
 
-#include "placement.h"
-#include "screens.h"
-#include "tapplication.h"
+#include "window/placement.h"
+#include "window/screens.h"
+#include "app/tapplication.h"
 
 #include <QCloseEvent>
 #include <QShowEvent>

@@ -1,4 +1,4 @@
-#include "screens.h"
+#include "window/screens.h"
 
 #include <QApplication>
 #include <QGuiApplication>

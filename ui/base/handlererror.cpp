@@ -1,6 +1,6 @@
-#include "handlererror.h"
+#include "base/handlererror.h"
 
-#include "errors.h"
+#include "base/errors.h"
 
 #include <QApplication>
 #include <QMessageBox>

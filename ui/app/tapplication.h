@@ -7,10 +7,10 @@
 //   Application->CreateForm(Form1);   // built hidden from layout TFORM1
 //   return Application->Run();
 
-#include "errors.h"
-#include "formbuilder.h"
-#include "picturestore.h"
-#include "tform.h"
+#include "base/errors.h"
+#include "window/formbuilder.h"
+#include "media/picturestore.h"
+#include "window/tform.h"
 
 #include <QString>
 

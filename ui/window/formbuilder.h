@@ -3,8 +3,8 @@
 // (layoutloader.h), so building cannot fail: it creates the controls in list order,
 // binds them to the form's members and handlers by name, and sets the tab chain.
 
-#include "formclass.h"
-#include "layout.h"
+#include "layout/formclass.h"
+#include "layout/layout.h"
 
 class TForm;
 

@@ -1,4 +1,4 @@
-#include "graphics.h"
+#include "media/graphics.h"
 
 #include <QBuffer>
 #include <QImageReader>

@@ -2,7 +2,7 @@
 // The pictures built into the program, looked up by name ("PicStartPage") and decoded
 // on first use. The file's ending picks the decoder: .bmp a TBitmap, .jpg a TJpegImage.
 
-#include "graphics.h"
+#include "media/graphics.h"
 
 #include <QHash>
 #include <QString>

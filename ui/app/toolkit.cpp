@@ -1,6 +1,6 @@
-#include "toolkit.h"
+#include "app/toolkit.h"
 
-#include "errors.h"
+#include "base/errors.h"
 
 #include <QMessageBox>
 

@@ -1,4 +1,4 @@
-#include "formclass.h"
+#include "layout/formclass.h"
 
 const TFormClass::MemberSlot *TFormClass::FindMember(const QString &name) const
 {

@@ -4,8 +4,8 @@
 // comes to the front and gives the focus to its control lowest in tab order. Closing
 // the main window ends the program, and so does a close that leaves no window visible.
 
-#include "formclass.h"
-#include "layout.h"
+#include "layout/formclass.h"
+#include "layout/layout.h"
 
 #include <QWidget>
 

@@ -11,7 +11,7 @@
 //       return cls;
 //   }
 
-#include "layout.h"
+#include "layout/layout.h"
 
 #include <QObject>
 #include <QString>

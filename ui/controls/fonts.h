@@ -1,7 +1,7 @@
 #pragma once
 // Layout fonts and colours as Qt sees them.
 
-#include "layout.h"
+#include "layout/layout.h"
 
 #include <QColor>
 #include <QFont>
