@@ -152,6 +152,44 @@ void TestLayoutLoader::brokenLayoutsAreRefused_data()
         R"(TTESTFORM: "class name" is "TForm2", but this layout belongs to TTestForm)");
     row("enum given as a number", R"("placement": "poScreenCenter")", R"("placement": 3)",
         R"(TTESTFORM: "placement" must be a text)");
+
+    // Values no desktop program needs, refused with the bounds they break.
+    row("zero client width", R"("client width": 100)", R"("client width": 0)",
+        R"(TTESTFORM: "client width" must be from 1 to 8192)");
+    row("huge client height", R"("client height": 80)", R"("client height": 1e9)",
+        R"(TTESTFORM: "client height" must be from 1 to 8192)");
+    row("stored position beyond 32 bits", R"("left": 0, "top": 0,)", R"("left": 0, "top": 4294967296,)",
+        R"(TTESTFORM: "top" must be from -16384 to 16384)");
+    row("huge control width", R"("width": 50)", R"("width": 1e9)",
+        R"(TTESTFORM: Image1: "width" must be from 0 to 16384)");
+    row("control left at the 32-bit limit", R"("left": 10, "top": 10,)", R"("left": 2147483647, "top": 10,)",
+        R"(TTESTFORM: Button1: "left" must be from -16384 to 16384)");
+    row("focusable control outside the window", R"("left": 10, "top": 10,)", R"("left": 100, "top": 10,)",
+        R"(TTESTFORM: Button1: lies outside the 100 x 80 client area, but takes the focus: it must be at least partly inside)");
+    row("huge font", R"("height": -16)", R"("height": -1e9)",
+        R"(TTESTFORM: font A16: "height" must be from -400 to -1 (the character height in pixels))");
+    row("font height at the 32-bit limit", R"("height": -16)", R"("height": -2147483648)",
+        R"(TTESTFORM: font A16: "height" must be from -400 to -1 (the character height in pixels))");
+    row("invisible password character", R"("click handler": "Button1Click" })",
+        R"("click handler": "Button1Click" },
+    { "kind": "TEdit", "name": "Edit1", "left": 0, "top": 0, "width": 10, "height": 10, "tab order": 1,
+      "password char": "\u0000" })",
+        R"(TTESTFORM: Edit1: "password char" must be a visible character, not a space or a control character)");
+    row("list rows of no height", R"("click handler": "Button1Click" })",
+        R"("click handler": "Button1Click" },
+    { "kind": "TComboBox", "name": "ComboBox1", "left": 0, "top": 0, "width": 10, "height": 10, "tab order": 1,
+      "style": "csDropDownList", "item height": 0, "items": [] })",
+        R"(TTESTFORM: ComboBox1: "item height" must be from 1 to 400)");
+    // A key given twice: JSON keeps the last value silently, the loader names it.
+    row("window field twice", R"("caption": "Проба ")", R"("caption": "Проба ", "caption": "x")",
+        R"(TTESTFORM: "caption" is given twice)");
+    row("control field twice, once escaped", R"("left": 10, "top": 10,)", R"("left": 10, "top": 10, "\u006ceft": 20,)",
+        R"(TTESTFORM: Button1: "left" is given twice)");
+    row("font field twice", R"("height": -16)", R"("height": -16, "height": -17)",
+        R"(TTESTFORM: font A16: "height" is given twice)");
+    row("field twice after a text full of brackets", R"("caption": "Дальше")",
+        R"("caption": "}{\"[,:", "caption": "Дальше")",
+        R"(TTESTFORM: Button1: "caption" is given twice)");
 }
 
 void TestLayoutLoader::brokenLayoutsAreRefused()

@@ -7,6 +7,9 @@
 #include "media/picturestore.h"
 
 #include <QFile>
+#include <QtEndian>
+
+#include <climits>
 
 class TestPictures : public QObject {
     Q_OBJECT
@@ -17,6 +20,8 @@ private slots:
     void brokenFilesAreRefused_data();
     void brokenFilesAreRefused();
     void unknownNameListsTheKnownOnes();
+    void oversizedPicturesAreRefusedUndecoded_data();
+    void oversizedPicturesAreRefusedUndecoded();
 };
 
 void TestPictures::storedPicturesDecode_data()
@@ -99,6 +104,60 @@ void TestPictures::unknownNameListsTheKnownOnes()
     QVERIFY(!picture);
     QCOMPARE(picture.Error(), QStringLiteral("unknown picture \"PicNowhere\" (known: PicCompose, "
                                              "PicRegistration, PicSent, PicStartPage, PicWhitePatch)"));
+}
+
+namespace {
+
+// The file with the picture size its header announces changed: JPEG in its frame header,
+// BMP in its info header. Nothing else changes, so only the announced size can refuse it.
+QByteArray WithAnnouncedSize(QByteArray file, bool jpeg, qint32 width, qint32 height)
+{
+    if (jpeg) {
+        const qsizetype frame = file.indexOf(QByteArray("\xff\xc0", 2));  // baseline frame header
+        Q_ASSERT(frame > 0);
+        const auto big16 = [&](qsizetype at, qint32 v) {
+            file[at] = char((v >> 8) & 0xff);
+            file[at + 1] = char(v & 0xff);
+        };
+        big16(frame + 5, height);
+        big16(frame + 7, width);
+    } else {
+        qToLittleEndian<qint32>(width, file.data() + 18);
+        qToLittleEndian<qint32>(height, file.data() + 22);
+    }
+    return file;
+}
+
+}  // namespace
+
+void TestPictures::oversizedPicturesAreRefusedUndecoded_data()
+{
+    const QByteArray jpeg = ReadFile(QStringLiteral(":/pictures/PicWhitePatch.jpg"));
+    const QByteArray bmp = ReadFile(QStringLiteral(":/pictures/PicStartPage.bmp"));
+    QTest::addColumn<bool>("asJpeg");
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QString>("reason");
+    // 65495 x 64743 would ask for 17 GB before a single pixel was read.
+    QTest::newRow("JPEG announcing 17 GB") << true << WithAnnouncedSize(jpeg, true, 65495, 64743)
+                                           << "the picture is 65495 x 64743 pixels; at most 8192 x 8192 are accepted";
+    QTest::newRow("JPEG one pixel too wide") << true << WithAnnouncedSize(jpeg, true, 8193, 673)
+                                             << "the picture is 8193 x 673 pixels";
+    QTest::newRow("BMP announcing 2^31 rows") << false << WithAnnouncedSize(bmp, false, 948, INT_MIN)
+                                              << "the picture is 948 x 2147483648 pixels";
+    QTest::newRow("BMP of a million columns") << false << WithAnnouncedSize(bmp, false, 1000000, 673)
+                                              << "the picture is 1000000 x 673 pixels";
+    QTest::newRow("BMP of no width") << false << WithAnnouncedSize(bmp, false, 0, 673)
+                                     << "the picture is 0 x 673 pixels";
+}
+
+void TestPictures::oversizedPicturesAreRefusedUndecoded()
+{
+    QFETCH(bool, asJpeg);
+    QFETCH(QByteArray, data);
+    QFETCH(QString, reason);
+    TResult<TGraphicRef> picture = asJpeg ? TJpegImage::LoadFromData(data) : TBitmap::LoadFromData(data);
+    QVERIFY(!picture);
+    QVERIFY2(picture.Error().startsWith(reason), qPrintable(picture.Error()));
 }
 
 MAILTRAINER_TEST_MAIN(TestPictures)

@@ -27,6 +27,7 @@ private slots:
     void closingAStepWhileAnotherShowsOnlyHidesIt();
     void contentsStayWhenHidden();
     void brokenLayoutStopsStartUp();
+    void runGivesTheLoopsExitCode();
 };
 
 void TestSequence::eachButtonLeadsOn()
@@ -53,6 +54,7 @@ void TestSequence::spaceOnFocusedButtonLeadsOn()
     Form1->Show();
     QVERIFY(QTest::qWaitForWindowActive(Form1));
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(Form1->Button1));
+    QTRY_VERIFY(Form1->Button1->AcceptsKeys());
     QTest::keyClick(Form1->Button1, Qt::Key_Space);
     QTRY_VERIFY(Form2->isVisible());
     QVERIFY(!Form1->isVisible());
@@ -134,6 +136,14 @@ void TestSequence::brokenLayoutStopsStartUp()
     QCOMPARE(code, 1);
     QVERIFY(Form1 == nullptr);
     QVERIFY2(shown.contains(QStringLiteral("TFORM1: \"caption\" is missing")), qPrintable(shown));
+}
+
+// Whatever ends the event loop decides the exit code; Run passes it on unchanged.
+void TestSequence::runGivesTheLoopsExitCode()
+{
+    TTrainer trainer;
+    QTimer::singleShot(0, [] { QApplication::exit(3); });
+    QCOMPARE(Application->Run(), 3);
 }
 
 MAILTRAINER_TEST_MAIN(TestSequence)

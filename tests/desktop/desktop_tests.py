@@ -19,6 +19,7 @@ import argparse
 import os
 import signal
 import sys
+import time
 import traceback
 from dataclasses import dataclass
 
@@ -68,6 +69,8 @@ EDITIONS = {
 }
 COMPACT_STORED = (217, 76)
 SETTLE = 2.0  # seconds a window may take to reach its place once it is framed
+# A learner's pace: for half a second after a window shows, its buttons ignore the keyboard.
+KEY_GUARD = 0.6
 EXECUTABLES = {"wide": "mailtrainer", "compact": "mailtrainer-compact"}
 
 
@@ -222,6 +225,7 @@ class Walker:
             cx, cy = facts.client_position
             d.click(cx + x + w // 2, cy + y + h // 2)
         else:
+            time.sleep(KEY_GUARD)
             d.keys(*(["Tab"] * step.tabs_to_button + ["space"]))
 
 

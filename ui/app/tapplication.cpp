@@ -57,8 +57,7 @@ int TApplication::Run()
     if (!m_mainForm || m_terminated)
         return 0;
     m_mainForm->Show();
-    QApplication::exec();
-    return 0;
+    return QApplication::exec();
 }
 
 void TApplication::Terminate()

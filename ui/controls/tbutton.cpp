@@ -5,6 +5,19 @@
 
 #include <QKeyEvent>
 
+namespace {
+
+// Space, Return and Enter press a focused button; X11 marks keypad Enter with the keypad
+// modifier, which must not stop it.
+bool IsPressKey(const QKeyEvent &event)
+{
+    const int key = event.key();
+    const bool pressKey = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+    return pressKey && (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+}  // namespace
+
 TButton::TButton(const TControlLayout &layout, QWidget *parent) : QPushButton(layout.caption, parent)
 {
     ApplyCommon(*this, layout);
@@ -12,14 +25,62 @@ TButton::TButton(const TControlLayout &layout, QWidget *parent) : QPushButton(la
     connect(this, &QPushButton::clicked, this, &TButton::Clicked);
 }
 
+bool TButton::AcceptsKeys() const
+{
+    return m_shown.isValid() && m_shown.elapsed() >= kKeyGuard.count();
+}
+
 void TButton::keyPressEvent(QKeyEvent *event)
 {
-    // Outside a dialog Qt presses a focused button with Space only; Windows users expect Enter too.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
-        animateClick();
+    if (!IsPressKey(*event)) {
+        QPushButton::keyPressEvent(event);
         return;
     }
-    QPushButton::keyPressEvent(event);
+    event->accept();
+    if (event->isAutoRepeat() || m_pressedKey != 0 || !AcceptsKeys())
+        return;
+    m_pressedKey = event->key();
+    setDown(true);
+}
+
+void TButton::keyReleaseEvent(QKeyEvent *event)
+{
+    if (!IsPressKey(*event)) {
+        QPushButton::keyReleaseEvent(event);
+        return;
+    }
+    event->accept();
+    if (event->isAutoRepeat() || event->key() != m_pressedKey)
+        return;
+    ForgetPress();
+    click();
+}
+
+void TButton::focusOutEvent(QFocusEvent *event)
+{
+    ForgetPress();  // a press whose release lands elsewhere acts nowhere
+    QPushButton::focusOutEvent(event);
+}
+
+void TButton::showEvent(QShowEvent *event)
+{
+    QPushButton::showEvent(event);
+    ForgetPress();
+    m_shown.start();
+}
+
+void TButton::hideEvent(QHideEvent *event)
+{
+    ForgetPress();
+    QPushButton::hideEvent(event);
+}
+
+void TButton::ForgetPress()
+{
+    if (m_pressedKey == 0)
+        return;  // leave a mouse press alone
+    m_pressedKey = 0;
+    setDown(false);
 }
 
 void TButton::Clicked()

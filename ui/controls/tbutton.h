@@ -3,23 +3,45 @@
 #include "layout/formclass.h"
 #include "layout/layout.h"
 
+#include <QElapsedTimer>
 #include <QPushButton>
 
+#include <chrono>
 #include <functional>
 
-// A push button that calls its click handler when clicked, or when Space, Enter or
-// Return is pressed while it has the focus. The handler gets the button as sender.
+// A push button that calls its click handler when clicked with the mouse, or when Space,
+// Return or keypad Enter is pressed and released while it has the focus. The handler gets
+// the button as sender.
+//
+// The keyboard is held to one act per deliberate press: the press must begin after the
+// window was shown and while the button had the focus, auto-repeat never acts, and for
+// kKeyGuard after its window appears the button ignores the keyboard. So a learner who
+// presses Return twice, or holds it, on one step does not also press the next step's
+// button, which takes the focus as soon as its window shows.
 class TButton : public QPushButton {
     Q_OBJECT
 public:
     static constexpr TControlKind Kind = TControlKind::Button;
+    static constexpr std::chrono::milliseconds kKeyGuard{500};
+
     TButton(const TControlLayout &layout, QWidget *parent);
 
     std::function<void(TObject *sender)> OnClick;
 
+    // Whether a key press now would count: the window has been shown for kKeyGuard.
+    bool AcceptsKeys() const;
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void Clicked();
+    void ForgetPress();
+
+    QElapsedTimer m_shown;  // since the window last showed
+    int m_pressedKey = 0;   // the key whose release will press the button, if any
 };

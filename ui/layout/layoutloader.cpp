@@ -1,5 +1,7 @@
 #include "layout/layoutloader.h"
 
+#include "layout/duplicatekeys.h"
+
 #include <QFile>
 #include <QHash>
 #include <QJsonArray>
@@ -7,7 +9,9 @@
 #include <QJsonObject>
 #include <QSet>
 
+#include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -109,21 +113,32 @@ public:
         return value;
     }
 
-    int Int(const char *key) const
+    // An integer from `lowest` to `highest`. The range is checked on the JSON number itself,
+    // before it is converted, so no value of any size can overflow.
+    // A whole JSON number, not yet converted to any integer type.
+    double Whole(const char *key) const
     {
         const QJsonValue value = Require(key);
         const double number = value.toDouble();
-        if (!value.isDouble() || number != static_cast<double>(static_cast<qint32>(number)))
+        if (!value.isDouble() || !std::isfinite(number) || std::trunc(number) != number)
             Fail(QLatin1String(key), QStringLiteral("must be an integer"));
+        return number;
+    }
+
+    int Int(const char *key, int lowest = std::numeric_limits<int>::min(),
+            int highest = std::numeric_limits<int>::max()) const
+    {
+        const double number = Whole(key);
+        if (number < lowest && lowest == 0)
+            Fail(QLatin1String(key), QStringLiteral("must not be negative"));
+        if (number < lowest || number > highest)
+            Fail(QLatin1String(key), QStringLiteral("must be from %1 to %2").arg(lowest).arg(highest));
         return static_cast<int>(number);
     }
 
-    int Size(const char *key) const
+    int Size(const char *key, int highest = std::numeric_limits<int>::max()) const
     {
-        const int value = Int(key);
-        if (value < 0)
-            Fail(QLatin1String(key), QStringLiteral("must not be negative"));
-        return value;
+        return Int(key, 0, highest);
     }
 
     QString Text(const char *key) const
@@ -202,9 +217,13 @@ TFontSpec ReadFont(const Fields &f)
     f.RejectUnknown(kFontFields, QStringLiteral("a font"));
     TFontSpec font;
     font.name = f.Text("name");
-    font.height = f.Int("height");
-    if (font.height >= 0)
+    const double height = f.Whole("height");
+    if (height >= 0)
         f.Fail(QStringLiteral("height"), QStringLiteral("must be negative (the character height in pixels)"));
+    if (height < -kMaxFontPixels)
+        f.Fail(QStringLiteral("height"), QStringLiteral("must be from %1 to -1 (the character height in pixels)")
+                                             .arg(-kMaxFontPixels));
+    font.height = static_cast<int>(height);
     font.color = f.EnumOr("colour", kColors, TColor::clDefault);
     if (f.Has("style")) {
         for (const QJsonValue &style : f.Array("style")) {
@@ -242,8 +261,9 @@ public:
         if (form.name != form.className.mid(1))
             f.Fail(QStringLiteral("name"), QStringLiteral("must be \"%1\"").arg(form.className.mid(1)));
         form.caption = f.Text("caption");
-        form.storedPos = {f.Int("left"), f.Int("top")};
-        form.clientSize = {f.Size("client width"), f.Size("client height")};
+        form.storedPos = {f.Int("left", -kMaxCoordinate, kMaxCoordinate), f.Int("top", -kMaxCoordinate, kMaxCoordinate)};
+        form.clientSize = {f.Int("client width", 1, kMaxClientSide), f.Int("client height", 1, kMaxClientSide)};
+        m_client = QRect(QPoint(0, 0), form.clientSize);
         form.borderStyle = f.EnumOr("border style", kBorderStyles, TBorderStyle::bsSizeable);
         form.position = f.Enum("placement", kPositions);
         if (f.Has("fonts"))
@@ -298,10 +318,10 @@ private:
             if (field.required && TakesField(c.kind, QLatin1String(field.key)))
                 f.Require(field.key);
 
-        c.left = f.Int("left");
-        c.top = f.Int("top");
-        c.width = f.Size("width");
-        c.height = f.Size("height");
+        c.left = f.Int("left", -kMaxCoordinate, kMaxCoordinate);
+        c.top = f.Int("top", -kMaxCoordinate, kMaxCoordinate);
+        c.width = f.Size("width", kMaxCoordinate);
+        c.height = f.Size("height", kMaxCoordinate);
 
         if (f.Has("font")) {
             const QString font = f.Text("font");
@@ -321,6 +341,9 @@ private:
                 const QString mask = f.Text("password char");
                 if (mask.size() != 1)
                     f.Fail(QStringLiteral("password char"), QStringLiteral("must be one character"));
+                if (!mask.front().isPrint() || mask.front().isSpace())
+                    f.Fail(QStringLiteral("password char"),
+                           QStringLiteral("must be a visible character, not a space or a control character"));
                 c.passwordChar = mask.front();
             }
             break;
@@ -331,7 +354,7 @@ private:
                 c.items << item.toString();
             }
             c.style = f.Enum("style", kComboStyles);
-            c.itemHeight = f.Size("item height");
+            c.itemHeight = f.Int("item height", 1, kMaxItemHeight);
             break;
         case K::Memo: c.bidiMode = f.EnumOr("bidi mode", kBiDiModes, TBiDiMode::bdLeftToRight); break;
         case K::Button:
@@ -350,6 +373,11 @@ private:
                 f.Fail(QStringLiteral("tab order"), QStringLiteral("%1 is taken by %2")
                                                         .arg(c.tabOrder).arg(m_tabOrders.value(c.tabOrder)));
             m_tabOrders.insert(c.tabOrder, c.name);
+            // Focus would go to a box the learner cannot see, and typing would vanish into it.
+            if (!m_client.intersects(QRect(c.left, c.top, c.width, c.height)))
+                f.FailHere(QStringLiteral("lies outside the %1 x %2 client area, but takes the focus: "
+                                          "it must be at least partly inside")
+                               .arg(m_client.width()).arg(m_client.height()));
         }
         return c;
     }
@@ -386,6 +414,7 @@ private:
     QHash<QString, TFontSpec> m_fonts;
     QSet<QString> m_names;
     QHash<int, QString> m_tabOrders;
+    QRect m_client;
 };
 
 QString DescribeParseError(const QByteArray &json, const QJsonParseError &error)
@@ -394,6 +423,23 @@ QString DescribeParseError(const QByteArray &json, const QJsonParseError &error)
     const int line = static_cast<int>(before.count('\n')) + 1;
     const int column = static_cast<int>(before.size() - (before.lastIndexOf('\n') + 1)) + 1;
     return QStringLiteral("line %1, column %2: %3").arg(line).arg(column).arg(error.errorString());
+}
+
+// The prefix a message about the object at `path` starts with, as the field readers name it.
+QString WhereIs(const QString &resource, const QJsonObject &root, const QStringList &path)
+{
+    const QString prefix = resource + QStringLiteral(": ");
+    if (path.isEmpty())
+        return prefix;
+    if (path.size() == 2 && path[0] == QLatin1String("fonts"))
+        return prefix + QStringLiteral("font %1: ").arg(path[1]);
+    if (path.size() == 2 && path[0] == QLatin1String("controls")) {
+        const int index = path[1].toInt();
+        const QString name = root.value(QLatin1String("controls")).toArray().at(index)
+                                 .toObject().value(QLatin1String("name")).toString();
+        return prefix + (name.isEmpty() ? QStringLiteral("control %1").arg(index + 1) : name) + QStringLiteral(": ");
+    }
+    return prefix + path.join(QLatin1Char(' ')) + QStringLiteral(": ");
 }
 
 }  // namespace
@@ -415,6 +461,9 @@ TResult<TFormLayout> LoadFormLayout(const QString &resourceName, const QByteArra
         return TResult<TFormLayout>::Failure(resourceName + QStringLiteral(": ") + DescribeParseError(json, error));
     if (!document.isObject())
         return TResult<TFormLayout>::Failure(resourceName + QStringLiteral(": the layout must be a JSON object"));
+    if (const std::optional<TDuplicateKey> duplicate = FindDuplicateKey(json))
+        return TResult<TFormLayout>::Failure(WhereIs(resourceName, document.object(), duplicate->path) +
+                                             QStringLiteral("\"%1\" is given twice").arg(duplicate->key));
     try {
         return LayoutParser(resourceName, formClass, pictures).Parse(document.object());
     } catch (const LayoutFault &fault) {

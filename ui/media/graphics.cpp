@@ -8,23 +8,35 @@
 
 namespace {
 
-// Qt decodes what there is of a cut-off bitmap without complaint; the pixel rows an
-// uncompressed file announces must all be there.
-QString MissingBitmapRows(const QByteArray &data)
+QString TooLarge(qint64 width, qint64 height)
+{
+    return QStringLiteral("the picture is %1 x %2 pixels; at most %3 x %3 are accepted")
+        .arg(width).arg(height).arg(kMaxPictureSide);
+}
+
+bool SideFits(qint64 side) { return side >= 1 && side <= kMaxPictureSide; }
+
+// What Qt's reader would not refuse by itself: a bitmap larger than any picture may be,
+// and a cut-off one, whose missing rows Qt fills without complaint. Empty when the
+// header is fine or is no bitmap header at all (then Qt's reader says what is wrong).
+QString HeaderFault(const QByteArray &data)
 {
     const auto *bytes = reinterpret_cast<const uchar *>(data.constData());
     if (data.size() < 34 || bytes[0] != 'B' || bytes[1] != 'M')
-        return {};  // not a bitmap file at all: Qt's reader says so
+        return {};
     const quint32 pixelOffset = qFromLittleEndian<quint32>(bytes + 10);
-    const qint32 width = qFromLittleEndian<qint32>(bytes + 18);
-    const qint32 height = qFromLittleEndian<qint32>(bytes + 22);
+    const qint64 width = qFromLittleEndian<qint32>(bytes + 18);
+    const qint64 height = qAbs(qint64(qFromLittleEndian<qint32>(bytes + 22)));  // negative: top-down rows
     const quint16 bitsPerPixel = qFromLittleEndian<quint16>(bytes + 28);
     const quint32 compression = qFromLittleEndian<quint32>(bytes + 30);
+    if (!SideFits(width) || !SideFits(height))
+        return TooLarge(width, height);
     constexpr quint32 kUncompressed = 0, kBitFields = 3;
     if (compression != kUncompressed && compression != kBitFields)
         return {};
-    const qint64 stride = ((qint64(width) * bitsPerPixel + 31) / 32) * 4;
-    const qint64 needed = qint64(pixelOffset) + stride * qAbs(qint64(height));
+    // Both sides are at most kMaxPictureSide, so none of this can overflow.
+    const qint64 stride = ((width * bitsPerPixel + 31) / 32) * 4;
+    const qint64 needed = qint64(pixelOffset) + stride * height;
     if (needed <= data.size())
         return {};
     return QStringLiteral("the file is cut off: it holds %1 of the %2 bytes its header announces")
@@ -35,8 +47,8 @@ QString MissingBitmapRows(const QByteArray &data)
 
 TResult<TGraphicRef> TBitmap::LoadFromData(const QByteArray &data)
 {
-    if (const QString missing = MissingBitmapRows(data); !missing.isEmpty())
-        return TResult<TGraphicRef>::Failure(missing);
+    if (const QString fault = HeaderFault(data); !fault.isEmpty())
+        return TResult<TGraphicRef>::Failure(fault);
     QBuffer buffer;
     buffer.setData(data);
     QImageReader reader(&buffer, "BMP");
@@ -79,6 +91,8 @@ TResult<TGraphicRef> TJpegImage::LoadFromData(const QByteArray &data)
     if (tjDecompressHeader3(decoder.Handle(), bytes, size, &width, &height, &subsampling,
                             &colorspace) != 0)
         return Result::Failure(decoder.Reason());
+    if (!SideFits(width) || !SideFits(height))
+        return Result::Failure(TooLarge(width, height));
 
     QImage image(width, height, QImage::Format_RGB32);
     if (image.isNull())

@@ -25,6 +25,10 @@ private:
 
 using TGraphicRef = std::shared_ptr<const TGraphic>;
 
+// The largest picture either decoder accepts, checked in the file's header before any
+// pixel memory is taken: a few bytes can announce a picture of many gigabytes.
+inline constexpr int kMaxPictureSide = 8192;
+
 // Windows bitmap files, read through Qt.
 struct TBitmap {
     static TResult<TGraphicRef> LoadFromData(const QByteArray &data);
