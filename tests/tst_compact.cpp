@@ -113,7 +113,8 @@ void TestCompact::layoutsDifferOnlyWhereTheyShould()
     overrides.sort();
     QCOMPARE(overrides, listed);
 
-    const TControlLayout &credit = Load(MAILTRAINER_COMPACT_LAYOUTS, 1).controls.back();
+    const TFormLayout step1 = Load(MAILTRAINER_COMPACT_LAYOUTS, 1);
+    const TControlLayout &credit = step1.controls.back();
     QCOMPARE(credit.name, QStringLiteral("Label1"));
     QCOMPARE(Bounds(credit), QRect(344, 568, 264, 14));
     QVERIFY(credit.transparent);

@@ -79,11 +79,11 @@ void TestPictures::brokenFilesAreRefused_data()
     QTest::addColumn<QString>("reason");  // part of the decoder's own message
     QTest::newRow("truncated JPEG") << true << jpeg.left(jpeg.size() / 2) << "Premature end of JPEG file";
     QTest::newRow("not a JPEG") << true << QByteArray("GIF89a\x01\x00\x01\x00", 10) << "Not a JPEG file";
-    QTest::newRow("empty JPEG") << true << QByteArray() << "";
+    QTest::newRow("empty JPEG") << true << QByteArray() << "Invalid argument";
     QTest::newRow("BMP data given as JPEG") << true << bmp << "Not a JPEG file";
     QTest::newRow("truncated BMP") << false << bmp.left(bmp.size() - 1) << "the file is cut off";
-    QTest::newRow("BMP header only") << false << bmp.left(40) << "";
-    QTest::newRow("JPEG data given as BMP") << false << jpeg << "";
+    QTest::newRow("BMP header only") << false << bmp.left(40) << "the file is cut off";
+    QTest::newRow("JPEG data given as BMP") << false << jpeg << "Unable to read image data";
 }
 
 void TestPictures::brokenFilesAreRefused()
@@ -91,9 +91,9 @@ void TestPictures::brokenFilesAreRefused()
     QFETCH(bool, asJpeg);
     QFETCH(QByteArray, data);
     QFETCH(QString, reason);
+    QVERIFY2(!reason.isEmpty(), "every row names the reason the decoder gives");
     TResult<TGraphicRef> picture = asJpeg ? TJpegImage::LoadFromData(data) : TBitmap::LoadFromData(data);
     QVERIFY(!picture);
-    QVERIFY(!picture.Error().isEmpty());
     QVERIFY2(picture.Error().contains(reason), qPrintable(picture.Error()));
 }
 
