@@ -1,13 +1,15 @@
 """The desktop the tests run the trainer on: a virtual X server (Xvfb) with a real window
 manager (openbox), the trainer started on it, and the means to read what the server and
-the window manager report about its windows and to drive it with real input (XTest
-through xdotool, window manager requests through wmctrl).
+the window manager report about its windows (python3-xlib), to grab and compare what is
+on screen (Pillow), and to drive it with real input (XTest through xdotool, window manager
+requests through wmctrl).
 
 Every session starts its own server on a display number the server picks itself, so
 tests may run in parallel, and stops everything it started, whatever happens.
 """
 
 import ctypes
+import io
 import os
 import select
 import shutil
@@ -17,7 +19,10 @@ import tempfile
 import time
 from dataclasses import dataclass, field
 
-import xproto
+from PIL import Image, ImageChops
+from Xlib import X
+from Xlib import display as xdisplay
+from Xlib import error as xerror
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -121,16 +126,184 @@ class WindowFacts:
                 f"{self.max_size}")
 
 
+MAP_STATES = {X.IsUnmapped: "unmapped", X.IsUnviewable: "unviewable", X.IsViewable: "viewable"}
+XError = xerror.XError
+
+
+def clip(rect, width, height):
+    """rect = (x, y, w, h) cut to a width x height screen."""
+    x, y, w, h = rect
+    x0, y0 = max(x, 0), max(y, 0)
+    x1, y1 = min(x + w, width), min(y + h, height)
+    return (x0, y0, max(x1 - x0, 0), max(y1 - y0, 0))
+
+
+def _box(rect):
+    """(x, y, w, h) as Pillow's (left, upper, right, lower)."""
+    x, y, w, h = rect
+    return (x, y, x + w, y + h)
+
+
+class Shot:
+    """A grab of the whole screen: an RGB Pillow image (.image) and the comparisons the
+    tests make on it."""
+
+    def __init__(self, image):
+        self.image = image
+        self.width, self.height = image.size
+
+    def pixel(self, x, y):
+        return self.image.getpixel((x, y))
+
+    def colours(self, rect, step=1):
+        """The distinct colours inside rect = (x, y, w, h), sampling every step-th pixel."""
+        part = self.image.crop(_box(clip(rect, self.width, self.height)))
+        if step > 1:
+            part = part.resize((max(part.width // step, 1), max(part.height // step, 1)), Image.NEAREST)
+        return {colour for _, colour in part.getcolors(part.width * part.height or 1) or ()}
+
+    def changed_box(self, other, rect):
+        """The smallest rectangle (x, y, w, h) holding every pixel inside rect that
+        differs from other's, or None when they are equal there."""
+        assert (self.width, self.height) == (other.width, other.height)
+        area = clip(rect, self.width, self.height)
+        bbox = ImageChops.difference(self.image.crop(_box(area)), other.image.crop(_box(area))).getbbox()
+        if bbox is None:
+            return None
+        return (area[0] + bbox[0], area[1] + bbox[1], bbox[2] - bbox[0], bbox[3] - bbox[1])
+
+    def mismatch(self, expected, mask, at, tolerance=16):
+        """How many pixels of the mask differ by more than tolerance (in any channel) from
+        expected, both placed with their top-left corner at screen point at, and how many
+        pixels of the mask lie on screen. Parts off screen are left out."""
+        area = clip((at[0], at[1]) + expected.size, self.width, self.height)
+        if not area[2] or not area[3]:
+            return 0, 0
+        inner = (area[0] - at[0], area[1] - at[1], area[2], area[3])
+        diff = ImageChops.difference(self.image.crop(_box(area)), expected.crop(_box(inner)).convert("RGB"))
+        worst = ImageChops.lighter(ImageChops.lighter(*diff.split()[:2]), diff.split()[2])
+        off = worst.point(lambda v: 255 if v > tolerance else 0)
+        known = mask.crop(_box(inner))
+        wrong = ImageChops.multiply(off, known).histogram()[255]
+        return wrong, known.histogram()[255]
+
+    def png(self):
+        out = io.BytesIO()
+        self.image.save(out, "PNG")
+        return out.getvalue()
+
+    def save(self, path):
+        self.image.save(path, "PNG")
+
+
+class Server:
+    """The X server as the tests read it: properties, geometry, map state, focus, selections
+    and screen grabs, with exact values rather than the text xprop prints for people."""
+
+    def __init__(self, name):
+        self._display = xdisplay.Display(name)
+        self.root = self._display.screen().root.id
+        self._root = self._display.screen().root
+        self._atoms = {}
+        self._requestor = None
+
+    def close(self):
+        self._display.close()
+
+    def _window(self, window):
+        return self._display.create_resource_object("window", window)
+
+    def atom(self, name):
+        if name not in self._atoms:
+            self._atoms[name] = self._display.intern_atom(name)
+        return self._atoms[name]
+
+    def atom_name(self, atom):
+        return self._display.get_atom_name(atom)
+
+    def property(self, window, name):
+        """(type name, format, value) of a property, or None when the window lacks it.
+        The value is bytes for format 8 and a tuple of integers for formats 16 and 32."""
+        prop = self._window(window).get_full_property(self.atom(name), X.AnyPropertyType)
+        if prop is None:
+            return None
+        value = prop.value
+        value = value.encode() if isinstance(value, str) else bytes(value) if prop.format == 8 else tuple(value)
+        return self.atom_name(prop.property_type), prop.format, value
+
+    def cardinals(self, window, name):
+        prop = self.property(window, name)
+        return None if prop is None else tuple(prop[2])
+
+    def text(self, window, name):
+        prop = self.property(window, name)
+        return None if prop is None else bytes(prop[2]).decode("utf-8", errors="replace")
+
+    def map_state(self, window):
+        state = self._window(window).get_attributes().map_state
+        return MAP_STATES.get(state, str(state))
+
+    def geometry(self, window):
+        """(x, y, width, height) of a window inside its parent."""
+        g = self._window(window).get_geometry()
+        return (g.x, g.y, g.width, g.height)
+
+    def root_position(self, window):
+        """Where the window's client area begins on the root window."""
+        at = self._root.translate_coords(self._window(window), 0, 0)
+        return (at.x, at.y)
+
+    def input_focus(self):
+        focus = self._display.get_input_focus().focus
+        return focus if isinstance(focus, int) else focus.id
+
+    def screenshot(self):
+        """The whole root window."""
+        g = self._root.get_geometry()
+        raw = self._root.get_image(0, 0, g.width, g.height, X.ZPixmap, 0xFFFFFFFF)
+        if raw.depth != 24:
+            raise NotImplementedError("screen grabs need a 24-bit TrueColor screen")
+        return Shot(Image.frombytes("RGB", (g.width, g.height), raw.data, "raw", "BGRX"))
+
+    def selection(self, name, timeout=5.0):
+        """The text the owner of selection name (PRIMARY, CLIPBOARD, XdndSelection) hands
+        out as UTF8_STRING, or None when nobody owns it or the owner refuses."""
+        d = self._display
+        if self._requestor is None:
+            self._requestor = self._root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
+        owner = d.get_selection_owner(self.atom(name))
+        if (owner if isinstance(owner, int) else owner.id) == X.NONE:
+            return None
+        target = self.atom("MAILTRAINER_TEST_SELECTION")
+        self._requestor.convert_selection(self.atom(name), self.atom("UTF8_STRING"), target, X.CurrentTime)
+        d.flush()
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            while d.pending_events():
+                event = d.next_event()
+                if event.type == X.SelectionNotify and event.requestor.id == self._requestor.id:
+                    if event.property == X.NONE:
+                        return None
+                    prop = self._requestor.get_full_property(target, X.AnyPropertyType)
+                    if prop is None:
+                        return None
+                    value = prop.value
+                    return value if isinstance(value, str) else bytes(value).decode("utf-8", errors="replace")
+            time.sleep(POLL / 5)
+        raise Failure(f"the owner of {name} did not answer within {timeout:.0f} s")
+
+
 class Desktop:
     """Xvfb of the given size with openbox managing it."""
 
     def __init__(self, width, height):
-        require_tools("Xvfb", "openbox", "xdotool", "wmctrl")
+        require_tools("Xvfb", "openbox", "xdotool", "wmctrl", "dbus-daemon")
         self.width = width
         self.height = height
         self._work = tempfile.mkdtemp(prefix="mailtrainer-desktop-")
         self._xvfb = None
         self._wm = None
+        self._bus = None
         self.x = None
         self.display = None
 
@@ -146,6 +319,7 @@ class Desktop:
         if self.x is not None:
             self.x.close()
         stop_process(self._wm)
+        stop_process(self._bus)
         stop_process(self._xvfb)
         shutil.rmtree(self._work, ignore_errors=True)
         return False
@@ -172,13 +346,24 @@ class Desktop:
             if write_end is not None:
                 os.close(write_end)
         self.display = ":" + number.decode().strip()
-        self.x = xproto.Display(self.display)
+        self.x = Server(self.display)
+        self._start_bus()
 
         with open(self._path("openbox.log"), "w") as log:
             self._wm = start(["openbox", "--sm-disable", "--config-file", os.path.join(HERE, "openbox-rc.xml")],
                              log, env=self.environment())
         if not poll(self._wm_running):
             raise Failure("openbox did not start managing the screen: " + self._log("openbox.log"))
+
+    def _start_bus(self):
+        """A session bus of this desktop's own, so nothing Qt starts looks for the user's
+        bus or launches one that writes into the user's home."""
+        with open(self._path("bus.log"), "w") as log:
+            self._bus = start(["dbus-daemon", "--session", "--nofork", "--nopidfile",
+                               f"--address=unix:path={self._path('bus')}"], log, env=self.environment())
+        if not poll(lambda: self._bus.poll() is not None or os.path.exists(self._path("bus"))) \
+                or self._bus.poll() is not None:
+            raise Failure("the session bus did not start: " + self._log("bus.log"))
 
     def _wm_running(self):
         if self._wm.poll() is not None:
@@ -194,13 +379,15 @@ class Desktop:
             return f.read().strip() or "(nothing logged)"
 
     def environment(self):
-        """The environment of everything started on this desktop: only this display, no
-        settings of the user's own."""
+        """The environment of everything started on this desktop: only this display and
+        its own session bus, a home of its own, no settings of the user's own."""
         env = {k: v for k, v in os.environ.items()
                if not k.startswith(("QT_", "XDG_", "WAYLAND_", "DBUS_")) and k not in ("DISPLAY", "XAUTHORITY")}
-        runtime = self._path("runtime")
-        os.makedirs(runtime, mode=0o700, exist_ok=True)
-        env.update(DISPLAY=self.display, XAUTHORITY=self._path("no-xauthority"), LANG="C.UTF-8",
+        runtime, home = self._path("runtime"), self._path("home")
+        for folder in (runtime, home):
+            os.makedirs(folder, mode=0o700, exist_ok=True)
+        env.update(DISPLAY=self.display, HOME=home,
+                   DBUS_SESSION_BUS_ADDRESS=f"unix:path={self._path('bus')}", XAUTHORITY=self._path("no-xauthority"), LANG="C.UTF-8",
                    XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=self._path("config"),
                    XDG_CACHE_HOME=self._path("cache"), XDG_DATA_HOME=self._path("data"),
                    NO_AT_BRIDGE="1")
@@ -216,7 +403,7 @@ class Desktop:
     def title(self, window):
         try:
             return self.x.text(window, "_NET_WM_NAME")
-        except xproto.XError:
+        except XError:
             return None
 
     def managed_titles(self):
@@ -250,7 +437,7 @@ class Desktop:
     def map_state(self, window):
         try:
             return self.x.map_state(window)
-        except xproto.XError:
+        except XError:
             return "destroyed"
 
     def active(self):
@@ -259,6 +446,28 @@ class Desktop:
 
     def screenshot(self):
         return self.x.screenshot()
+
+    def settled(self, rect, probe=lambda shot: True, timeout=DEADLINE):
+        """A grab once the screen inside rect shows what probe(shot) accepts and holds
+        still: two grabs in a row that probe accepts and that are equal inside rect.
+        None when that did not happen before the deadline."""
+        last = None
+
+        def steady():
+            nonlocal last
+            shot = self.screenshot()
+            if not probe(shot):
+                last = None
+                return None
+            if last is not None and shot.changed_box(last, rect) is None:
+                return shot
+            last = shot
+            return None
+        return poll(steady, timeout)
+
+    def selection(self, name):
+        """The text on selection name (PRIMARY, CLIPBOARD, XdndSelection), or None."""
+        return self.x.selection(name)
 
     # -- input ----------------------------------------------------------------------------
 
@@ -277,8 +486,26 @@ class Desktop:
         x, y = min(max(x, 0), self.width - 1), min(max(y, 0), self.height - 1)
         self._run("xdotool", "mousemove", str(x), str(y))
 
-    def keys(self, *names):
-        self._run("xdotool", "key", "--delay", "30", *names)
+    def keys(self, *names, delay=30):
+        """Presses and releases each key in turn, delay milliseconds apart."""
+        self._run("xdotool", "key", "--delay", str(delay), *names)
+
+    def key_down(self, name):
+        self._run("xdotool", "keydown", name)
+
+    def key_up(self, name):
+        self._run("xdotool", "keyup", name)
+
+    def drag(self, start, end, button=1):
+        """Presses button at start, moves to end in small steps and releases it there."""
+        self._run("xdotool", "mousemove", str(start[0]), str(start[1]), "mousedown", str(button))
+        for i in range(1, 9):
+            self._run("xdotool", "mousemove", str(start[0] + (end[0] - start[0]) * i // 8),
+                      str(start[1] + (end[1] - start[1]) * i // 8))
+        self._run("xdotool", "mouseup", str(button))
+
+    def click_button(self, x, y, button):
+        self._run("xdotool", "mousemove", str(x), str(y), "click", str(button))
 
     def type(self, text):
         self._run("xdotool", "type", "--delay", "30", text)
@@ -296,7 +523,8 @@ class Desktop:
 class Program:
     """An executable started on a desktop; stopped when the block ends if it still runs."""
 
-    def __init__(self, desktop, executable):
+    def __init__(self, desktop, executable, wrapper=()):
+        """wrapper: a command line the executable runs under (strace, valgrind)."""
         if not os.access(executable, os.X_OK):
             raise Failure(f"{executable} is not built")
         self.desktop = desktop
@@ -304,7 +532,7 @@ class Program:
         self._log = tempfile.TemporaryFile(mode="w+")
         env = desktop.environment()
         env["QT_QPA_PLATFORM"] = "xcb"
-        self.proc = start([executable], self._log, env=env)
+        self.proc = start([*wrapper, executable], self._log, env=env)
 
     def __enter__(self):
         return self

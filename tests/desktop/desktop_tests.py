@@ -13,6 +13,10 @@ window manager, driven by real input.
   close EDITION STEP
       Goes to the step and closes it through the window manager: the program must end
       with exit code 0.
+  twice EDITION --keys "Return Return" | --hold Return
+      Presses step 3's «Отправить» from the keyboard the way a hasty hand does: a key
+      pressed twice in quick succession, or held until it repeats. Step 4 must show and
+      stay; its «Выход» must not take the second press.
 """
 
 import argparse
@@ -27,6 +31,7 @@ sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from desktop import Desktop, Failure, Program, poll  # noqa: E402
+from stepimages import step_images  # noqa: E402
 
 TITLES = ("Регистрация почтового ящика. Шаг 1.",
           "Регистрация почтового ящика. Шаг2. ",
@@ -69,9 +74,17 @@ EDITIONS = {
 }
 COMPACT_STORED = (217, 76)
 SETTLE = 2.0  # seconds a window may take to reach its place once it is framed
-# A learner's pace: for half a second after a window shows, its buttons ignore the keyboard.
-KEY_GUARD = 0.6
+# Share of picture pixels a painted step may show otherwise: none do today, the slack
+# only keeps a stray pixel (a cursor trail) from failing a walk.
+MISMATCH_ALLOWED = 0.001
 EXECUTABLES = {"wide": "mailtrainer", "compact": "mailtrainer-compact"}
+# A learner's pace: a button takes key presses only once its window has shown for half
+# a second, so keyboard walks wait a little longer than that after each step appears.
+LEARNER_PAUSE = 0.8
+# How long a step must stay after a double or held press to count as not skipped: longer
+# than the second press, the key's repeats and the program's reaction to them.
+STAYS = 2.0
+PRESS_KEYS = {"keys": "space", "keypad": "KP_Enter", "return": "Return"}
 
 
 def half(n):
@@ -107,8 +120,9 @@ class Checks:
 
 
 class Walker:
-    def __init__(self, desktop, program, edition, checks, shots=None):
+    def __init__(self, desktop, program, edition, checks, shots=None, images=None):
         self.desktop = desktop
+        self.images = images
         self.program = program
         self.edition = edition
         self.steps = EDITIONS[edition]
@@ -126,6 +140,7 @@ class Walker:
                 raise Failure(f"after step {step.number - 1}'s button step {step.number} should be the only "
                               f"window; step {step.number - 1} is {d.map_state(previous)} and the window "
                               f"manager manages {d.managed_titles()}")
+        self.arrived = time.monotonic()
         focused = poll(lambda: d.active() == window and d.x.input_focus() == window)
         self.checks.expect(focused, f"step {step.number} ({window:#x}) should have the focus when it shows; "
                                     f"active window {d.active() or 0:#x}, input focus {d.x.input_focus():#x}")
@@ -176,17 +191,24 @@ class Walker:
         return (facts.client_position[0] + rect[0], facts.client_position[1] + rect[1], rect[2], rect[3])
 
     def wait_painted(self, step, facts):
-        """A screenshot once the window shows its picture (not a blank client area)."""
+        """A grab once the window shows its own pictures where its layout puts them and the
+        screen holds still. Leftovers of the previous step cannot pass for it: they differ
+        from this step's pictures."""
+        expected = self.images[step.number - 1]
+        at = facts.client_position
         area = self.client_rect_on_screen(facts, (0, 0) + facts.client_size)
+        seen = {}
 
-        def painted():
-            shot = self.desktop.screenshot()
-            return shot if len(shot.colours(area, step=3)) > 50 else None
-        shot = poll(painted)
+        def shows_its_pictures(shot):
+            wrong, known = shot.mismatch(expected.image, expected.mask, at)
+            seen.update(wrong=wrong, known=known)
+            return known and wrong <= known * MISMATCH_ALLOWED
+        shot = self.desktop.settled(area, shows_its_pictures)
         if shot is None:
+            self.checks.expect(False, f"step {step.number}: the client area {area} did not come to show the "
+                                      f"step's pictures and hold still; at the last grab {seen.get('wrong')} of "
+                                      f"{seen.get('known')} picture pixels differed")
             shot = self.desktop.screenshot()
-            self.checks.expect(False, f"step {step.number}: the client area {area} shows "
-                                      f"{len(shot.colours(area, step=3))} colours, not its picture")
         return shot
 
     def check_typing(self, step, facts, before):
@@ -214,8 +236,7 @@ class Walker:
         if self.shots:
             os.makedirs(self.shots, exist_ok=True)
             path = os.path.join(self.shots, f"{label}-step{step.number}.png")
-            with open(path, "wb") as f:
-                f.write(self.desktop.screenshot().png())
+            self.desktop.screenshot().save(path)
             print(f"  screenshot {path}", flush=True)
 
     def press(self, step, facts, by):
@@ -225,8 +246,14 @@ class Walker:
             cx, cy = facts.client_position
             d.click(cx + x + w // 2, cy + y + h // 2)
         else:
-            time.sleep(KEY_GUARD)
-            d.keys(*(["Tab"] * step.tabs_to_button + ["space"]))
+            self.focus_button(step)
+            d.keys(PRESS_KEYS[by])
+
+    def focus_button(self, step):
+        """Tabs to step's button at a learner's pace."""
+        time.sleep(max(self.arrived + LEARNER_PAUSE - time.monotonic(), 0))
+        if step.tabs_to_button:
+            self.desktop.keys(*(["Tab"] * step.tabs_to_button))
 
 
 def walk(args):
@@ -234,7 +261,7 @@ def walk(args):
     label = f"{args.edition}{'-moved' if args.move_main else ''}-{args.screen}"
     checks = Checks()
     with Desktop(*screen) as d, Program(d, os.path.join(args.bin_dir, EXECUTABLES[args.edition])) as p:
-        w = Walker(d, p, args.edition, checks, args.shots)
+        w = Walker(d, p, args.edition, checks, args.shots, step_images(args.bin_dir, args.edition))
         previous, main_outer = None, None
         for step in w.steps:
             print(f"step {step.number} {step.title!r}", flush=True)
@@ -294,6 +321,48 @@ def close(args):
     return checks
 
 
+def twice(args):
+    """Clicks through steps 1 and 2, then presses step 3's button from the keyboard twice
+    or holds its key: step 4 must show and stay until its own button is pressed."""
+    checks = Checks()
+    with Desktop(1280, 1024) as d, Program(d, os.path.join(args.bin_dir, EXECUTABLES[args.edition])) as p:
+        w = Walker(d, p, args.edition, checks)
+        step1, step2, step3, step4 = w.steps
+        window = w.arrive(step1)
+        w.press(step1, d.facts(window), "click")
+        window = w.arrive(step2, window)
+        w.press(step2, d.facts(window), "click")
+        window = w.arrive(step3, window)
+        w.focus_button(step3)
+        if args.hold:
+            how = f"{args.hold} held for a second"
+            d.key_down(args.hold)
+            time.sleep(1.0)
+            d.key_up(args.hold)
+        else:
+            keys = args.keys.split()
+            how = f"{' '.join(keys)} {args.gap} ms apart"
+            d.keys(*keys, delay=args.gap)
+        print(f"step 3's button pressed: {how}", flush=True)
+        window = w.arrive(step4, window)
+        end = time.monotonic() + STAYS
+        while time.monotonic() < end:
+            if p.proc.poll() is not None or d.find(step4.title) != window:
+                raise Failure(f"step 4 should stay on screen after {how} on step 3's button: the program "
+                              f"{'ended with exit code %d' % p.proc.returncode if p.proc.poll() is not None else 'runs'}"
+                              f", the window manager manages {d.managed_titles()}")
+            time.sleep(POLL_STAY)
+        print("step 4 stayed", flush=True)
+        w.press(step4, d.facts(window), "return")
+        code = p.wait_exit("step 4's button was pressed with Return")
+        checks.expect(code == 0, f"Return on step 4's button should end the program with exit code 0, it "
+                                 f"ended with {code}; its output: {p.output()}")
+    return checks
+
+
+POLL_STAY = 0.05
+
+
 def parse_size(text):
     width, height = text.split("x")
     return int(width), int(height)
@@ -307,13 +376,21 @@ def main():
     p = sub.add_parser("walk")
     p.add_argument("edition", choices=EDITIONS)
     p.add_argument("screen")
-    p.add_argument("--by", choices=("click", "keys"), required=True)
+    p.add_argument("--by", choices=("click", "keys", "keypad"), required=True,
+                   help="the mouse, or Tab and then Space (keys) or keypad Enter (keypad)")
     p.add_argument("--move-main", help="X,Y: move step 1's outer corner there before pressing its button")
     p.set_defaults(run=walk)
     p = sub.add_parser("close")
     p.add_argument("edition", choices=EDITIONS)
     p.add_argument("step", choices=("1", "2", "3", "4"))
     p.set_defaults(run=close)
+    p = sub.add_parser("twice")
+    p.add_argument("edition", choices=EDITIONS)
+    how = p.add_mutually_exclusive_group(required=True)
+    how.add_argument("--keys", help="keys pressed one after another, e.g. 'Return Return'")
+    how.add_argument("--hold", help="a key held down for a second")
+    p.add_argument("--gap", type=int, default=150, help="milliseconds between the keys")
+    p.set_defaults(run=twice)
     args = parser.parse_args()
     # A test stopped from outside (a CTest timeout) still stops what it started.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped from outside"))

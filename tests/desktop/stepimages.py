@@ -1,0 +1,61 @@
+"""What a step window must show once it is painted, read from the layouts the executables
+embed: the pictures of its image controls, each at its place and clipped to its bounds,
+and a mask of the pixels that only those pictures decide (the other controls are drawn
+by the toolkit and left out).
+"""
+
+import json
+import os
+
+from PIL import Image, ImageDraw
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+PICTURES = os.path.normpath(os.path.join(HERE, "..", "..", "pictures"))
+
+
+def layouts_folder(bin_dir):
+    """The built layout sets: MAILTRAINER_LAYOUTS, or beside the executables' folder."""
+    return os.environ.get("MAILTRAINER_LAYOUTS") or os.path.join(os.path.dirname(bin_dir), "layouts")
+
+
+def _picture(name):
+    for ending in (".jpg", ".bmp"):
+        path = os.path.join(PICTURES, name + ending)
+        if os.path.exists(path):
+            with Image.open(path) as picture:
+                return picture.convert("RGB")
+    raise FileNotFoundError(f"no picture {name} in {PICTURES}")
+
+
+class StepImage:
+    """The expected client area of one step: image (RGB) and mask (L, 255 where the
+    pictures alone decide the pixel)."""
+
+    def __init__(self, layout):
+        size = (layout["client width"], layout["client height"])
+        self.image = Image.new("RGB", size)
+        self.mask = Image.new("L", size, 0)
+        controls = layout["controls"]
+        for c in controls:
+            if c["kind"] == "TImage" and c.get("picture"):
+                picture = _picture(c["picture"])
+                picture = picture.crop((0, 0, min(c["width"], picture.width), min(c["height"], picture.height)))
+                self.image.paste(picture, (c["left"], c["top"]))
+                right = min(c["left"] + picture.width, size[0])
+                bottom = min(c["top"] + picture.height, size[1])
+                self.mask.paste(255, (max(c["left"], 0), max(c["top"], 0), right, bottom))
+        draw = ImageDraw.Draw(self.mask)
+        for c in controls:
+            if c["kind"] != "TImage":
+                # A pixel of margin: focus frames and anti-aliased edges may reach it.
+                draw.rectangle((c["left"] - 1, c["top"] - 1, c["left"] + c["width"], c["top"] + c["height"]), fill=0)
+
+
+def step_images(bin_dir, edition):
+    """StepImage of steps 1-4 of an edition."""
+    folder = os.path.join(layouts_folder(bin_dir), edition)
+    images = []
+    for n in (1, 2, 3, 4):
+        with open(os.path.join(folder, f"TFORM{n}.json"), encoding="utf-8") as f:
+            images.append(StepImage(json.load(f)))
+    return images
