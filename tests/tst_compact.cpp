@@ -2,25 +2,16 @@
 // which is a tool window at a fixed place and carries the builder's credit line.
 
 #include "testmain.h"
+#include "layoutfiles.h"
 #include "trainer.h"
 
-#include "layout/layoutloader.h"
-
 #include <QDir>
-#include <QFile>
 
 namespace {
 
-const TFormClass *const kClasses[] = {&TForm1::Class(), &TForm2::Class(), &TForm3::Class(), &TForm4::Class()};
-
 TFormLayout Load(const char *folder, int form)
 {
-    QFile file(QStringLiteral("%1/TFORM%2.json").arg(QString::fromUtf8(folder)).arg(form));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("cannot read %s", qPrintable(file.fileName()));
-    TPictureStore pictures;
-    TResult<TFormLayout> layout =
-        LoadFormLayout(QStringLiteral("TFORM%1").arg(form), file.readAll(), *kClasses[form - 1], pictures);
+    const TResult<TFormLayout> layout = LoadLayoutFile(QString::fromUtf8(folder), form);
     if (!layout)
         qFatal("%s", qPrintable(layout.Error()));
     return *layout;

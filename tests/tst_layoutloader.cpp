@@ -2,16 +2,9 @@
 // resource, the control and the field, before any widget exists.
 
 #include "testmain.h"
+#include "layoutfiles.h"
 
-#include "layout/layoutloader.h"
 #include "window/tform.h"
-#include "unit1.h"
-#include "unit2.h"
-#include "unit3.h"
-#include "unit4.h"
-
-#include <QFile>
-
 
 namespace {
 
@@ -68,12 +61,7 @@ void TestLayoutLoader::builtInLayoutsLoad()
 {
     QFETCH(QString, folder);
     QFETCH(int, form);
-    const TFormClass *classes[] = {&TForm1::Class(), &TForm2::Class(), &TForm3::Class(), &TForm4::Class()};
-    QFile file(QStringLiteral("%1/TFORM%2.json").arg(folder).arg(form));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    TPictureStore pictures;
-    TResult<TFormLayout> layout =
-        LoadFormLayout(QStringLiteral("TFORM%1").arg(form), file.readAll(), *classes[form - 1], pictures);
+    const TResult<TFormLayout> layout = LoadLayoutFile(folder, form);
     QVERIFY2(layout, qPrintable(layout.Error()));
     QCOMPARE(layout->resourceName, QStringLiteral("TFORM%1").arg(form));
     QCOMPARE(layout->name, QStringLiteral("Form%1").arg(form));

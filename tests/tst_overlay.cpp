@@ -1,13 +1,10 @@
-// The pages the pictures are rendered from mark what each control covers; every
-// layout must still lie on those places, so an overlay cannot drift off its field.
+// The pages the pictures are rendered from report where they draw; both editions lay
+// their controls on the same pictures at other offsets, and in each of them every
+// control must lie on what it covers without cutting anything else the page draws.
 
 #include "testmain.h"
 
-#include "layout/layoutloader.h"
-#include "unit1.h"
-#include "unit2.h"
-#include "unit3.h"
-#include "unit4.h"
+#include "layoutfiles.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -16,75 +13,134 @@
 
 namespace {
 
+// A drawn field may sit this far inside the control that covers it, never further:
+// the two editions' controls are a few pixels apart and both must still lie on it.
+constexpr int kSnug = 8;
+
+const char *const kEditions[] = {"wide", "compact"};
+
 QRect BoxOf(const QJsonValue &value)
 {
     const QJsonArray box = value.toArray();
     return {box[0].toInt(), box[1].toInt(), box[2].toInt(), box[3].toInt()};
 }
 
+QString Describe(const QRect &r) { return QStringLiteral("(%1, %2) %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()); }
+
+// A control that hides what lies beneath it: everything but the page and transparent labels.
+bool Covers(const TControlLayout &c)
+{
+    switch (c.kind) {
+    case TControlKind::Image:
+        return c.pictureName == QLatin1String("PicWhitePatch");
+    case TControlKind::Label:
+        return !c.transparent;
+    default:
+        return true;
+    }
+}
+
+struct Edition {
+    QString name;
+    TFormLayout layout;
+    QHash<QString, QRect> onPicture;  // each control's rectangle in picture coordinates
+};
+
 }  // namespace
 
 class TestOverlay : public QObject {
     Q_OBJECT
 private slots:
-    void controlsLieOnTheirFields_data();
-    void controlsLieOnTheirFields();
+    void controlsLieOnThePage_data();
+    void controlsLieOnThePage();
 };
 
-void TestOverlay::controlsLieOnTheirFields_data()
+void TestOverlay::controlsLieOnThePage_data()
 {
     QTest::addColumn<int>("form");
     for (int form = 1; form <= 4; ++form)
         QTest::addRow("TFORM%d", form) << form;
 }
 
-void TestOverlay::controlsLieOnTheirFields()
+void TestOverlay::controlsLieOnThePage()
 {
     QFETCH(int, form);
-    const TFormClass *classes[] = {&TForm1::Class(), &TForm2::Class(), &TForm3::Class(), &TForm4::Class()};
-    QFile file(QStringLiteral(MAILTRAINER_WIDE_LAYOUTS "/TFORM%1.json").arg(form));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    TPictureStore pictures;
-    const TResult<TFormLayout> layout =
-        LoadFormLayout(QStringLiteral("TFORM%1").arg(form), file.readAll(), *classes[form - 1], pictures);
-    QVERIFY2(layout, qPrintable(layout.Error()));
+    const QString folders[] = {QStringLiteral(MAILTRAINER_WIDE_LAYOUTS), QStringLiteral(MAILTRAINER_COMPACT_LAYOUTS)};
+    std::vector<Edition> editions;
+    for (int e = 0; e < 2; ++e) {
+        const TResult<TFormLayout> layout = LoadLayoutFile(folders[e], form);
+        QVERIFY2(layout, qPrintable(layout.Error()));
+        Edition edition{QString::fromLatin1(kEditions[e]), *layout, {}};
+        // The first control is the page; everything else is placed relative to its origin.
+        const TControlLayout &page = edition.layout.controls.front();
+        for (const TControlLayout &c : edition.layout.controls)
+            edition.onPicture.insert(c.name, QRect(c.left - page.left, c.top - page.top, c.width, c.height));
+        editions.push_back(std::move(edition));
+    }
+    const QString picture = editions[0].layout.controls.front().pictureName;
+    QCOMPARE(editions[1].layout.controls.front().pictureName, picture);
 
-    // The first control is the page; everything else is placed relative to its origin.
-    const TControlLayout &page = layout->controls.front();
-    QFile boxesFile(QStringLiteral(MAILTRAINER_PICTURES "/%1.boxes.json").arg(page.pictureName));
+    QFile boxesFile(QStringLiteral(MAILTRAINER_PICTURES "/%1.boxes.json").arg(picture));
     QVERIFY2(boxesFile.open(QIODevice::ReadOnly), qPrintable(boxesFile.fileName()));
     const QJsonObject boxes = QJsonDocument::fromJson(boxesFile.readAll()).object();
+    const QJsonObject fields = boxes.value(QLatin1String("overlay")).toObject();
+    const QJsonObject hidden = boxes.value(QLatin1String("under")).toObject();
+    const QJsonArray drawn = boxes.value(QLatin1String("visible")).toArray();
+    QVERIFY2(!drawn.isEmpty(), qPrintable(picture + " reports nothing drawn"));
 
-    QHash<QString, QRect> onPicture;
-    for (const TControlLayout &c : layout->controls)
-        onPicture.insert(c.name, QRect(c.left - page.left, c.top - page.top, c.width, c.height));
+    QStringList faults;
+    for (const Edition &edition : editions) {
+        const auto fault = [&](const QString &what) { faults << edition.name + QStringLiteral(": ") + what; };
+        for (auto it = fields.begin(); it != fields.end(); ++it) {
+            const QRect field = BoxOf(it.value()), control = edition.onPicture.value(it.key());
+            const QMargins inset(field.left() - control.left(), field.top() - control.top(),
+                                 control.right() - field.right(), control.bottom() - field.bottom());
+            if (!edition.onPicture.contains(it.key()))
+                fault(it.key() + QStringLiteral(" is marked on the page but not in the layout"));
+            else if (!control.contains(field) || std::max({inset.left(), inset.top(), inset.right(), inset.bottom()}) > kSnug)
+                fault(QStringLiteral("%1 at %2 does not lie on its field at %3")
+                          .arg(it.key(), Describe(control), Describe(field)));
+        }
+        for (auto it = hidden.begin(); it != hidden.end(); ++it)
+            for (const QJsonValue &box : it.value().toArray())
+                if (!edition.onPicture.value(it.key()).contains(BoxOf(box)))
+                    fault(QStringLiteral("%1 at %2 does not hide its element at %3")
+                              .arg(it.key(), Describe(edition.onPicture.value(it.key())), Describe(BoxOf(box))));
 
-    const QJsonObject exact = boxes.value(QLatin1String("overlay")).toObject();
-    for (auto it = exact.begin(); it != exact.end(); ++it) {
-        QVERIFY2(onPicture.contains(it.key()), qPrintable(it.key() + " is marked on the page but not in the layout"));
-        QCOMPARE(onPicture.value(it.key()), BoxOf(it.value()));
+        // Every native control lies on a marked field, every patch and opaque label hides
+        // a marked element; the rest stand where the page draws nothing (checked below).
+        const QHash<int, QStringList> onBlankPage = {{2, {"Label8", "Label9", "Edit7", "Button1"}}, {4, {"Button1"}}};
+        for (const TControlLayout &c : edition.layout.controls) {
+            if (!Covers(c) || onBlankPage.value(form).contains(c.name))
+                continue;
+            if (c.IsWindowed() && !fields.contains(c.name))
+                fault(c.name + QStringLiteral(" lies on no field marked in ") + picture);
+            if (!c.IsWindowed() && !hidden.contains(c.name))
+                fault(c.name + QStringLiteral(" hides nothing marked in ") + picture);
+        }
     }
-    const QJsonObject under = boxes.value(QLatin1String("under")).toObject();
-    for (auto it = under.begin(); it != under.end(); ++it) {
-        QVERIFY2(onPicture.contains(it.key()), qPrintable(it.key() + " is marked on the page but not in the layout"));
-        for (const QJsonValue &box : it.value().toArray())
-            QVERIFY2(onPicture.value(it.key()).contains(BoxOf(box)),
-                     qPrintable(QStringLiteral("%1 does not cover its element at %2,%3 %4x%5")
-                                    .arg(it.key()).arg(BoxOf(box).x()).arg(BoxOf(box).y())
-                                    .arg(BoxOf(box).width()).arg(BoxOf(box).height())));
-    }
-    // Every native control lies on a marked field, every patch and opaque label hides a
-    // marked element, except the controls that stand on the blank part of a page.
-    const QHash<int, QStringList> onBlankPage = {{2, {"Label8", "Label9", "Edit7", "Button1"}}, {4, {"Button1"}}};
-    for (const TControlLayout &c : layout->controls) {
-        if (&c == &page || onBlankPage.value(form).contains(c.name))
+
+    // What a control covers in one edition it must cover in the other: anything drawn
+    // that meets a control's place in either edition lies inside both places, unless it
+    // is a panel the control sits on in both.
+    for (const TControlLayout &c : editions[0].layout.controls) {
+        if (!Covers(c))
             continue;
-        const bool hides = c.kind == TControlKind::Image || (c.kind == TControlKind::Label && !c.transparent);
-        if (c.IsWindowed() && !exact.contains(c.name))
-            QFAIL(qPrintable(c.name + " lies on no field marked in " + page.pictureName));
-        if (hides && !under.contains(c.name))
-            QFAIL(qPrintable(c.name + " hides nothing marked in " + page.pictureName));
+        const QRect wide = editions[0].onPicture.value(c.name), compact = editions[1].onPicture.value(c.name, wide);
+        const QRect both = wide & compact, either = wide | compact;
+        for (const QJsonValue &value : drawn) {
+            const QJsonObject element = value.toObject();
+            const QRect box = BoxOf(element.value(QLatin1String("box")));
+            if (!box.intersects(wide) && !box.intersects(compact))
+                continue;
+            const bool panel = element.value(QLatin1String("kind")).toString() == QLatin1String("box") && box.contains(either);
+            if (!both.contains(box) && !panel)
+                faults << QStringLiteral("%1 (wide %2, compact %3) cuts %4 at %5")
+                              .arg(c.name, Describe(wide), Describe(compact),
+                                   element.value(QLatin1String("what")).toString(), Describe(box));
+        }
     }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 MAILTRAINER_TEST_MAIN(TestOverlay)

@@ -1,0 +1,134 @@
+// No seams: just outside every control that covers the page (boxes, buttons, white
+// patches, opaque labels) the window shows plain page background, never the edge of a
+// drawn element that the control only half hides. Built once per edition.
+
+#include "testmain.h"
+#include "trainer.h"
+
+#include <QDir>
+
+#include <algorithm>
+
+namespace {
+
+// JPEG leaves faint noise beside drawn edges; ink from a half-hidden element (grey
+// captions, box borders at #b7c0c6) lies far beyond this.
+constexpr int kTolerance = 24;
+constexpr int kRing = 2;
+
+// Controls that hide the picture beneath them: all but the page itself and transparent labels.
+bool Covers(const QWidget &control, const TImage &page)
+{
+    if (&control == &page)
+        return false;
+    if (const auto *label = qobject_cast<const TLabel *>(&control))
+        return !label->Transparent();
+    return true;
+}
+
+// Where the window shows the page's own pixels: inside the page control and its picture,
+// and under no other control (native controls draw as the style likes, labels are ours).
+QRegion PageShown(const QWidget &window, const TImage &page)
+{
+    QRegion shown = page.geometry() & QRect(QPoint(0, 0), window.size()) &
+                    QRect(page.pos(), page.Picture()->Image().size());
+    for (const QWidget *child : window.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        if (child != &page)
+            shown -= child->geometry();
+    return shown;
+}
+
+int Channel(QRgb colour, int channel) { return (colour >> (8 * channel)) & 0xff; }
+
+// The colour most of the ring shows: the median of each channel.
+QRgb Median(std::vector<QRgb> pixels)
+{
+    int channels[3];
+    for (int c = 0; c < 3; ++c) {
+        auto middle = pixels.begin() + pixels.size() / 2;
+        std::nth_element(pixels.begin(), middle, pixels.end(),
+                         [c](QRgb a, QRgb b) { return Channel(a, c) < Channel(b, c); });
+        channels[c] = Channel(*middle, c);
+    }
+    return qRgb(channels[2], channels[1], channels[0]);
+}
+
+int Distance(QRgb a, QRgb b)
+{
+    int most = 0;
+    for (int c = 0; c < 3; ++c)
+        most = std::max(most, std::abs(Channel(a, c) - Channel(b, c)));
+    return most;
+}
+
+QString Hex(QRgb colour) { return QStringLiteral("#%1").arg(colour & 0xffffff, 6, 16, QLatin1Char('0')); }
+
+}  // namespace
+
+class TestSeams : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QDir().mkpath(qEnvironmentVariable("GRAB_DIR")); }
+    void ringsShowOnlyBackground_data();
+    void ringsShowOnlyBackground();
+};
+
+void TestSeams::ringsShowOnlyBackground_data()
+{
+    QTest::addColumn<int>("step");
+    for (int step = 1; step <= 4; ++step)
+        QTest::addRow("step%d", step) << step;
+}
+
+void TestSeams::ringsShowOnlyBackground()
+{
+    QFETCH(int, step);
+    TTrainer trainer;
+    TForm *const forms[] = {Form1, Form2, Form3, Form4};
+    TForm &window = *forms[step - 1];
+    window.Show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QImage shown =
+        GrabWindow(window, QStringLiteral("seams-%1-step%2").arg(QStringLiteral(MAILTRAINER_EDITION)).arg(step));
+
+    const auto *page = window.findChild<TImage *>(QStringLiteral("Image1"), Qt::FindDirectChildrenOnly);
+    QVERIFY(page);
+    const QRegion pageShown = PageShown(window, *page);
+    QStringList seams;
+    int rings = 0;
+    for (const QWidget *control : window.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!Covers(*control, *page))
+            continue;
+        const QRect bounds = control->geometry();
+        const QRegion ring = (QRegion(bounds.adjusted(-kRing, -kRing, kRing, kRing)) - bounds) & pageShown;
+        std::vector<QPoint> points;
+        std::vector<QRgb> colours;
+        for (const QRect &part : ring)
+            for (int y = part.top(); y <= part.bottom(); ++y)
+                for (int x = part.left(); x <= part.right(); ++x) {
+                    points.emplace_back(x, y);
+                    colours.push_back(shown.pixel(x, y));
+                }
+        if (colours.empty())
+            continue;
+        ++rings;
+        const QRgb background = Median(colours);
+        int worst = -1;
+        for (size_t i = 0; i < colours.size(); ++i)
+            if (Distance(colours[i], background) > kTolerance &&
+                (worst < 0 || Distance(colours[i], background) > Distance(colours[size_t(worst)], background)))
+                worst = int(i);
+        if (worst >= 0) {
+            const QPoint at = points[size_t(worst)];
+            seams << QStringLiteral("%1: %2 at window (%3, %4), picture (%5, %6), beside background %7")
+                         .arg(control->objectName(), Hex(colours[size_t(worst)]))
+                         .arg(at.x()).arg(at.y()).arg(at.x() - page->x()).arg(at.y() - page->y())
+                         .arg(Hex(background));
+        }
+    }
+    QVERIFY2(rings > 0, "no covering control lies on the page");
+    QVERIFY2(seams.isEmpty(), qPrintable(seams.join(QLatin1Char('\n'))));
+}
+
+MAILTRAINER_TEST_MAIN(TestSeams)
+#include "tst_seams.moc"
