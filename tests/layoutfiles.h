@@ -1,6 +1,7 @@
 #pragma once
 // An edition's layout files, read from the source tree and checked by the same loader
-// that reads the layouts built into the program.
+// that reads the layouts built into the program; and which of their controls hide the
+// page picture beneath them.
 
 #include "layout/layoutloader.h"
 #include "unit1.h"
@@ -19,4 +20,18 @@ inline TResult<TFormLayout> LoadLayoutFile(const QString &folder, int form)
         return TResult<TFormLayout>::Failure(file.fileName() + QStringLiteral(": ") + file.errorString());
     TPictureStore pictures;
     return LoadFormLayout(QStringLiteral("TFORM%1").arg(form), file.readAll(), *classes[form - 1], pictures);
+}
+
+// Everything but the page picture itself and transparent labels hides what lies beneath:
+// native controls, white patches and opaque labels.
+inline bool HidesPicture(const TControlLayout &c)
+{
+    switch (c.kind) {
+    case TControlKind::Image:
+        return c.pictureName == QLatin1String("PicWhitePatch");
+    case TControlKind::Label:
+        return !c.transparent;
+    default:
+        return true;
+    }
 }

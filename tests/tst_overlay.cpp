@@ -27,19 +27,6 @@ QRect BoxOf(const QJsonValue &value)
 
 QString Describe(const QRect &r) { return QStringLiteral("(%1, %2) %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()); }
 
-// A control that hides what lies beneath it: everything but the page and transparent labels.
-bool Covers(const TControlLayout &c)
-{
-    switch (c.kind) {
-    case TControlKind::Image:
-        return c.pictureName == QLatin1String("PicWhitePatch");
-    case TControlKind::Label:
-        return !c.transparent;
-    default:
-        return true;
-    }
-}
-
 struct Edition {
     QString name;
     TFormLayout layout;
@@ -111,7 +98,7 @@ void TestOverlay::controlsLieOnThePage()
         // a marked element; the rest stand where the page draws nothing (checked below).
         const QHash<int, QStringList> onBlankPage = {{2, {"Label8", "Label9", "Edit7", "Button1"}}, {4, {"Button1"}}};
         for (const TControlLayout &c : edition.layout.controls) {
-            if (!Covers(c) || onBlankPage.value(form).contains(c.name))
+            if (!HidesPicture(c) || onBlankPage.value(form).contains(c.name))
                 continue;
             if (c.IsWindowed() && !fields.contains(c.name))
                 fault(c.name + QStringLiteral(" lies on no field marked in ") + picture);
@@ -124,7 +111,7 @@ void TestOverlay::controlsLieOnThePage()
     // that meets a control's place in either edition lies inside both places, unless it
     // is a panel the control sits on in both.
     for (const TControlLayout &c : editions[0].layout.controls) {
-        if (!Covers(c))
+        if (!HidesPicture(c))
             continue;
         const QRect wide = editions[0].onPicture.value(c.name), compact = editions[1].onPicture.value(c.name, wide);
         const QRect both = wide & compact, either = wide | compact;

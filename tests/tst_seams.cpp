@@ -3,6 +3,7 @@
 // drawn element that the control only half hides. Built once per edition.
 
 #include "testmain.h"
+#include "layoutfiles.h"
 #include "trainer.h"
 
 #include <QDir>
@@ -15,16 +16,6 @@ namespace {
 // captions, box borders at #b7c0c6) lies far beyond this.
 constexpr int kTolerance = 24;
 constexpr int kRing = 2;
-
-// Controls that hide the picture beneath them: all but the page itself and transparent labels.
-bool Covers(const QWidget &control, const TImage &page)
-{
-    if (&control == &page)
-        return false;
-    if (const auto *label = qobject_cast<const TLabel *>(&control))
-        return !label->Transparent();
-    return true;
-}
 
 // Where the window shows the page's own pixels: inside the page control and its picture,
 // and under no other control (native controls draw as the style likes, labels are ours).
@@ -85,7 +76,11 @@ void TestSeams::ringsShowOnlyBackground()
     QFETCH(int, step);
     TTrainer trainer;
     TForm *const forms[] = {Form1, Form2, Form3, Form4};
+    const TFormClass *const classes[] = {&TForm1::Class(), &TForm2::Class(), &TForm3::Class(), &TForm4::Class()};
     TForm &window = *forms[step - 1];
+    TPictureStore pictures;
+    const TResult<TFormLayout> layout = LoadBuiltInLayout(*classes[step - 1], pictures);
+    QVERIFY2(layout, qPrintable(layout.Error()));
     window.Show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const QImage shown =
@@ -96,9 +91,11 @@ void TestSeams::ringsShowOnlyBackground()
     const QRegion pageShown = PageShown(window, *page);
     QStringList seams;
     int rings = 0;
-    for (const QWidget *control : window.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (!Covers(*control, *page))
+    for (const TControlLayout &c : layout->controls) {
+        if (!HidesPicture(c))
             continue;
+        const QWidget *control = window.findChild<QWidget *>(c.name, Qt::FindDirectChildrenOnly);
+        QVERIFY2(control, qPrintable(c.name + QStringLiteral(" was not built")));
         const QRect bounds = control->geometry();
         const QRegion ring = (QRegion(bounds.adjusted(-kRing, -kRing, kRing, kRing)) - bounds) & pageShown;
         std::vector<QPoint> points;
