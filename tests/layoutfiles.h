@@ -28,9 +28,9 @@ inline bool HidesPicture(const TControlLayout &c)
 {
     switch (c.kind) {
     case TControlKind::Image:
-        return c.pictureName == QLatin1String("PicWhitePatch");
+        return c.As<TImageLayout>().pictureName == QLatin1String("PicWhitePatch");
     case TControlKind::Label:
-        return !c.transparent;
+        return !c.As<TLabelLayout>().transparent;
     default:
         return true;
     }

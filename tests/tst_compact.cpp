@@ -19,15 +19,24 @@ TFormLayout Load(const char *folder, int form)
 
 QRect Bounds(const TControlLayout &c) { return {c.left, c.top, c.width, c.height}; }
 
+// The fields a kind keeps for itself.
+QStringList OwnFields(const TImageLayout &o) { return {o.pictureName}; }
+QStringList OwnFields(const TLabelLayout &o)
+{
+    return {o.caption, QString::number(int(o.color)), QString::number(o.transparent)};
+}
+QStringList OwnFields(const TEditLayout &o) { return {o.passwordChar ? QString(*o.passwordChar) : QString()}; }
+QStringList OwnFields(const TComboBoxLayout &o) { return {o.items.join(QLatin1Char('|')), QString::number(o.itemHeight)}; }
+QStringList OwnFields(const TMemoLayout &) { return {}; }
+QStringList OwnFields(const TButtonLayout &o) { return {o.caption, o.onClick}; }
+
 // Everything of a control but its bounds, to hold the two editions' controls against each other.
 QString Content(const TControlLayout &c)
 {
     const TFontSpec font = c.font.value_or(TFontSpec{});
-    return QStringList{KindName(c.kind), c.pictureName, c.caption, QString::number(int(c.color)),
-                       QString::number(c.transparent), QString::number(c.tabOrder),
-                       c.passwordChar ? QString(*c.passwordChar) : QString(), c.items.join(QLatin1Char('|')),
-                       QString::number(c.itemHeight), c.onClick, font.name, QString::number(font.height),
-                       QString::number(font.style.bold)}
+    return (QStringList{KindName(c.kind), QString::number(c.tabOrder), font.name, QString::number(font.height),
+                        QString::number(font.style.bold)} +
+            std::visit([](const auto &own) { return OwnFields(own); }, c.own))
         .join(QLatin1Char(';'));
 }
 
@@ -108,9 +117,9 @@ void TestCompact::layoutsDifferOnlyWhereTheyShould()
     const TControlLayout &credit = step1.controls.back();
     QCOMPARE(credit.name, QStringLiteral("Label1"));
     QCOMPARE(Bounds(credit), QRect(344, 568, 264, 14));
-    QVERIFY(credit.transparent);
+    QVERIFY(credit.As<TLabelLayout>().transparent);
     QVERIFY(!credit.font);
-    QCOMPARE(credit.caption, QStringLiteral(MAILTRAINER_CREDIT));
+    QCOMPARE(credit.As<TLabelLayout>().caption, QStringLiteral(MAILTRAINER_CREDIT));
 }
 
 void TestCompact::placedAroundStep1()

@@ -6,6 +6,10 @@
 
 #include "window/tform.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 namespace {
 
 class TTestForm : public TForm {
@@ -45,6 +49,8 @@ private slots:
     void fixtureLoadsEveryField();
     void brokenLayoutsAreRefused_data();
     void brokenLayoutsAreRefused();
+    void eachKindRequiresItsFields_data();
+    void eachKindRequiresItsFields();
 };
 
 void TestLayoutLoader::builtInLayoutsLoad_data()
@@ -78,11 +84,11 @@ void TestLayoutLoader::fixtureLoadsEveryField()
     QCOMPARE(layout->controls.size(), size_t(2));
     const TControlLayout &image = layout->controls[0];
     QCOMPARE(image.left, -8);
-    QVERIFY(image.picture);
+    QVERIFY(image.As<TImageLayout>().picture);
     QVERIFY(!image.font);
     const TControlLayout &button = layout->controls[1];
-    QCOMPARE(button.caption, QStringLiteral("Дальше"));
-    QCOMPARE(button.onClick, QStringLiteral("Button1Click"));
+    QCOMPARE(button.As<TButtonLayout>().caption, QStringLiteral("Дальше"));
+    QCOMPARE(button.As<TButtonLayout>().onClick, QStringLiteral("Button1Click"));
     QVERIFY(button.font && button.font->style.bold);
     QCOMPARE(button.font->height, -16);
 }
@@ -192,6 +198,51 @@ void TestLayoutLoader::brokenLayoutsAreRefused()
     TResult<TFormLayout> layout = LoadFormLayout(QStringLiteral("TTESTFORM"), text.toUtf8(), TTestForm::Class(), pictures);
     QVERIFY(!layout);
     QCOMPARE(layout.Error(), message);
+}
+
+void TestLayoutLoader::eachKindRequiresItsFields_data()
+{
+    QTest::addColumn<QByteArray>("control");  // every field its kind requires, and no other
+    QTest::addColumn<QStringList>("required");
+    const auto row = [](const char *kind, const char *fields, QStringList required) {
+        QTest::newRow(kind) << QByteArray(R"({ "kind": ")") + kind +
+                                   R"(", "name": "Extra1", "left": 0, "top": 0, "width": 10, "height": 10, )" +
+                                   fields + " }"
+                            << required;
+    };
+    row("TImage", R"("picture": "PicWhitePatch")", {"picture"});
+    row("TLabel", R"("caption": "x", "colour": "clWhite", "transparent": false)", {"caption", "colour", "transparent"});
+    row("TEdit", R"("tab order": 1)", {"tab order"});
+    row("TComboBox", R"("items": ["a"], "style": "csDropDownList", "item height": 16, "tab order": 1)",
+        {"items", "style", "item height", "tab order"});
+    row("TMemo", R"("tab order": 1)", {"tab order"});
+    row("TButton", R"("caption": "x", "tab order": 1)", {"caption", "tab order"});
+}
+
+// A control with its kind's required fields loads; without any one of them it is refused by name.
+void TestLayoutLoader::eachKindRequiresItsFields()
+{
+    QFETCH(QByteArray, control);
+    QFETCH(QStringList, required);
+    const auto load = [](const QJsonObject &extra) {
+        QJsonObject root = QJsonDocument::fromJson(kFixture).object();
+        QJsonArray controls = root.value(QLatin1String("controls")).toArray();
+        controls.append(extra);
+        root.insert(QLatin1String("controls"), controls);
+        TPictureStore pictures;
+        return LoadFormLayout(QStringLiteral("TTESTFORM"), QJsonDocument(root).toJson(), TTestForm::Class(), pictures);
+    };
+    const QJsonObject complete = QJsonDocument::fromJson(control).object();
+    QVERIFY(!complete.isEmpty());
+    const TResult<TFormLayout> loaded = load(complete);
+    QVERIFY2(loaded, qPrintable(loaded.Error()));
+    for (const QString &key : required) {
+        QJsonObject without = complete;
+        without.remove(key);
+        const TResult<TFormLayout> refused = load(without);
+        QVERIFY2(!refused, qPrintable(key));
+        QCOMPARE(refused.Error(), QStringLiteral("TTESTFORM: Extra1: \"%1\" is missing").arg(key));
+    }
 }
 
 MAILTRAINER_TEST_MAIN(TestLayoutLoader)

@@ -64,8 +64,8 @@ void TestOverlay::controlsLieOnThePage()
             edition.onPicture.insert(c.name, QRect(c.left - page.left, c.top - page.top, c.width, c.height));
         editions.push_back(std::move(edition));
     }
-    const QString picture = editions[0].layout.controls.front().pictureName;
-    QCOMPARE(editions[1].layout.controls.front().pictureName, picture);
+    const QString picture = editions[0].layout.controls.front().As<TImageLayout>().pictureName;
+    QCOMPARE(editions[1].layout.controls.front().As<TImageLayout>().pictureName, picture);
 
     QFile boxesFile(QStringLiteral(MAILTRAINER_PICTURES "/%1.boxes.json").arg(picture));
     QVERIFY2(boxesFile.open(QIODevice::ReadOnly), qPrintable(boxesFile.fileName()));

@@ -1,10 +1,25 @@
 #include "controls/control.h"
 
 #include "controls/fonts.h"
+#include "layout/limits.h"
 
-void ApplyCommon(QWidget &control, const TControlLayout &layout)
+#include <QWidget>
+
+const TFieldList<TControlCommon> &TControlCommon::Fields()
 {
-    control.setObjectName(layout.name);
-    control.setGeometry(layout.left, layout.top, layout.width, layout.height);
-    ApplyFont(control, layout.font);
+    using C = TControlCommon;
+    static const TFieldList<C> fields = {
+        Field::Int("left", &C::left, -kMaxCoordinate, kMaxCoordinate),
+        Field::Int("top", &C::top, -kMaxCoordinate, kMaxCoordinate),
+        Field::Int("width", &C::width, 0, kMaxCoordinate),
+        Field::Int("height", &C::height, 0, kMaxCoordinate),
+    };
+    return fields;
+}
+
+void ApplyCommon(QWidget &control, const TControlCommon &common)
+{
+    control.setObjectName(common.name);
+    control.setGeometry(common.left, common.top, common.width, common.height);
+    ApplyFont(control, common.font);
 }

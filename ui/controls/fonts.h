@@ -1,7 +1,7 @@
 #pragma once
 // Layout fonts and colours as Qt sees them.
 
-#include "layout/layout.h"
+#include "layout/values.h"
 
 #include <QColor>
 #include <QFont>

@@ -18,9 +18,9 @@ bool IsPressKey(const QKeyEvent &event)
 
 }  // namespace
 
-TButton::TButton(const TControlLayout &layout, QWidget *parent) : QPushButton(layout.caption, parent)
+TButton::TButton(const TControlCommon &common, const Layout &own, QWidget *parent) : QPushButton(own.caption, parent)
 {
-    ApplyCommon(*this, layout);
+    ApplyCommon(*this, common);
     setAutoDefault(false);
     connect(this, &QPushButton::clicked, this, &TButton::Clicked);
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "layout/formclass.h"
-#include "layout/layout.h"
+#include "controls/control.h"
+#include "controls/tbuttonlayout.h"
 
 #include <QElapsedTimer>
 #include <QPushButton>
@@ -21,10 +22,11 @@
 class TButton : public QPushButton {
     Q_OBJECT
 public:
-    static constexpr TControlKind Kind = TControlKind::Button;
+    using Layout = TButtonLayout;
+    static constexpr TControlKind Kind = Layout::Kind;
     static constexpr std::chrono::milliseconds kKeyGuard{500};
 
-    TButton(const TControlLayout &layout, QWidget *parent);
+    TButton(const TControlCommon &common, const Layout &own, QWidget *parent);
 
     std::function<void(TObject *sender)> OnClick;
 

@@ -21,14 +21,14 @@ private:
 
 }  // namespace
 
-TComboBox::TComboBox(const TControlLayout &layout, QWidget *parent)
+TComboBox::TComboBox(const TControlCommon &common, const Layout &own, QWidget *parent)
     : QComboBox(parent)
 {
-    ApplyCommon(*this, layout);
+    ApplyCommon(*this, common);
     setEditable(false);
-    addItems(layout.items);
+    addItems(own.items);
     setCurrentIndex(-1);
     setMaxVisibleItems(kDropDownCount);
-    if (layout.itemHeight > 0)
-        setItemDelegate(new FixedRowDelegate(layout.itemHeight, this));
+    if (own.itemHeight > 0)
+        setItemDelegate(new FixedRowDelegate(own.itemHeight, this));
 }

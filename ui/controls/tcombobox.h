@@ -1,6 +1,7 @@
 #pragma once
 
-#include "layout/layout.h"
+#include "controls/control.h"
+#include "controls/tcomboboxlayout.h"
 
 #include <QComboBox>
 
@@ -10,7 +11,8 @@
 class TComboBox : public QComboBox {
     Q_OBJECT
 public:
-    static constexpr TControlKind Kind = TControlKind::ComboBox;
+    using Layout = TComboBoxLayout;
+    static constexpr TControlKind Kind = Layout::Kind;
     static constexpr int kDropDownCount = 8;
-    TComboBox(const TControlLayout &layout, QWidget *parent);
+    TComboBox(const TControlCommon &common, const Layout &own, QWidget *parent);
 };

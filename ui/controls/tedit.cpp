@@ -29,12 +29,12 @@ private:
 
 }  // namespace
 
-TEdit::TEdit(const TControlLayout &layout, QWidget *parent) : QLineEdit(parent)
+TEdit::TEdit(const TControlCommon &common, const Layout &own, QWidget *parent) : QLineEdit(parent)
 {
-    ApplyCommon(*this, layout);
+    ApplyCommon(*this, common);
     setMaxLength(std::numeric_limits<int>::max());  // Qt's default cuts text at 32767
-    if (layout.passwordChar) {
-        setStyle(new PasswordCharStyle(*layout.passwordChar, this));
+    if (own.passwordChar) {
+        setStyle(new PasswordCharStyle(*own.passwordChar, this));
         setEchoMode(QLineEdit::Password);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "layout/layout.h"
+#include "controls/control.h"
+#include "controls/teditlayout.h"
 
 #include <QLineEdit>
 
@@ -9,6 +10,7 @@
 class TEdit : public QLineEdit {
     Q_OBJECT
 public:
-    static constexpr TControlKind Kind = TControlKind::Edit;
-    TEdit(const TControlLayout &layout, QWidget *parent);
+    using Layout = TEditLayout;
+    static constexpr TControlKind Kind = Layout::Kind;
+    TEdit(const TControlCommon &common, const Layout &own, QWidget *parent);
 };

@@ -5,10 +5,10 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-TImage::TImage(const TControlLayout &layout, QWidget *parent)
-    : QWidget(parent), m_picture(layout.picture)
+TImage::TImage(const TControlCommon &common, const Layout &own, QWidget *parent)
+    : QWidget(parent), m_picture(own.picture)
 {
-    ApplyCommon(*this, layout);
+    ApplyCommon(*this, common);
     setFocusPolicy(Qt::NoFocus);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "media/graphics.h"
-#include "layout/layout.h"
+#include "controls/control.h"
+#include "controls/timagelayout.h"
 
 #include <QWidget>
 
@@ -11,8 +12,9 @@
 class TImage : public QWidget {
     Q_OBJECT
 public:
-    static constexpr TControlKind Kind = TControlKind::Image;
-    TImage(const TControlLayout &layout, QWidget *parent);
+    using Layout = TImageLayout;
+    static constexpr TControlKind Kind = Layout::Kind;
+    TImage(const TControlCommon &common, const Layout &own, QWidget *parent);
 
     const TGraphicRef &Picture() const { return m_picture; }
 

@@ -5,10 +5,10 @@
 
 #include <QPainter>
 
-TLabel::TLabel(const TControlLayout &layout, QWidget *parent)
-    : QWidget(parent), m_caption(layout.caption), m_color(layout.color), m_transparent(layout.transparent)
+TLabel::TLabel(const TControlCommon &common, const Layout &own, QWidget *parent)
+    : QWidget(parent), m_caption(own.caption), m_color(own.color), m_transparent(own.transparent)
 {
-    ApplyCommon(*this, layout);
+    ApplyCommon(*this, common);
     setFocusPolicy(Qt::NoFocus);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "layout/layout.h"
+#include "controls/control.h"
+#include "controls/tlabellayout.h"
 
 #include <QWidget>
 
@@ -10,8 +11,9 @@
 class TLabel : public QWidget {
     Q_OBJECT
 public:
-    static constexpr TControlKind Kind = TControlKind::Label;
-    TLabel(const TControlLayout &layout, QWidget *parent);
+    using Layout = TLabelLayout;
+    static constexpr TControlKind Kind = Layout::Kind;
+    TLabel(const TControlCommon &common, const Layout &own, QWidget *parent);
 
     const QString &Caption() const { return m_caption; }
     bool Transparent() const { return m_transparent; }

@@ -2,9 +2,9 @@
 
 #include "controls/control.h"
 
-TMemo::TMemo(const TControlLayout &layout, QWidget *parent) : QPlainTextEdit(parent)
+TMemo::TMemo(const TControlCommon &common, const Layout &, QWidget *parent) : QPlainTextEdit(parent)
 {
-    ApplyCommon(*this, layout);
+    ApplyCommon(*this, common);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setTabChangesFocus(true);

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "layout/layout.h"
+#include "controls/control.h"
+#include "controls/tmemolayout.h"
 
 #include <QPlainTextEdit>
 
@@ -10,6 +11,7 @@
 class TMemo : public QPlainTextEdit {
     Q_OBJECT
 public:
-    static constexpr TControlKind Kind = TControlKind::Memo;
-    TMemo(const TControlLayout &layout, QWidget *parent);
+    using Layout = TMemoLayout;
+    static constexpr TControlKind Kind = Layout::Kind;
+    TMemo(const TControlCommon &common, const Layout &own, QWidget *parent);
 };

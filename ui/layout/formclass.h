@@ -11,7 +11,7 @@
 //       return cls;
 //   }
 
-#include "layout/layout.h"
+#include "layout/values.h"
 
 #include <QObject>
 #include <QString>

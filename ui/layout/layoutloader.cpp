@@ -1,6 +1,7 @@
 #include "layout/layoutloader.h"
 
 #include "layout/duplicatekeys.h"
+#include "layout/fields.h"
 
 #include <QFile>
 #include <QHash>
@@ -9,212 +10,58 @@
 #include <QJsonObject>
 #include <QSet>
 
-#include <cmath>
-#include <initializer_list>
-#include <limits>
+#include <algorithm>
 #include <utility>
+#include <variant>
 
 namespace {
 
-template <class E>
-using Names = std::initializer_list<std::pair<const char *, E>>;
-
-constexpr Names<TControlKind> kKinds = {
-    {"TImage", TControlKind::Image}, {"TLabel", TControlKind::Label},
-    {"TEdit", TControlKind::Edit},   {"TComboBox", TControlKind::ComboBox},
-    {"TMemo", TControlKind::Memo},   {"TButton", TControlKind::Button},
-};
-constexpr Names<TBorderStyle> kBorderStyles = {
+constexpr TNamed<TBorderStyle> kBorderStyles[] = {
     {"bsSingle", TBorderStyle::bsSingle}, {"bsToolWindow", TBorderStyle::bsToolWindow},
     {"bsSizeable", TBorderStyle::bsSizeable},
 };
-constexpr Names<TPosition> kPositions = {
+constexpr TNamed<TPosition> kPositions[] = {
     {"poScreenCenter", TPosition::poScreenCenter}, {"poDesktopCenter", TPosition::poDesktopCenter},
     {"poMainFormCenter", TPosition::poMainFormCenter},
 };
-constexpr Names<TColor> kColors = {
-    {"clDefault", TColor::clDefault}, {"clWhite", TColor::clWhite}, {"clBlack", TColor::clBlack},
-};
-constexpr Names<TFontCharset> kCharsets = {
+constexpr TNamed<TFontCharset> kCharsets[] = {
     {"ANSI_CHARSET", TFontCharset::ANSI_CHARSET}, {"DEFAULT_CHARSET", TFontCharset::DEFAULT_CHARSET},
     {"RUSSIAN_CHARSET", TFontCharset::RUSSIAN_CHARSET},
 };
-constexpr Names<TFontPitch> kPitches = {
+constexpr TNamed<TFontPitch> kPitches[] = {
     {"fpDefault", TFontPitch::fpDefault}, {"fpVariable", TFontPitch::fpVariable},
     {"fpFixed", TFontPitch::fpFixed},
 };
-constexpr Names<TFontQuality> kQualities = {
+constexpr TNamed<TFontQuality> kQualities[] = {
     {"fqDefault", TFontQuality::fqDefault}, {"fqDraft", TFontQuality::fqDraft},
     {"fqProof", TFontQuality::fqProof}, {"fqNonAntialiased", TFontQuality::fqNonAntialiased},
     {"fqAntialiased", TFontQuality::fqAntialiased}, {"fqCleartype", TFontQuality::fqCleartype},
 };
-constexpr Names<TComboBoxStyle> kComboStyles = {{"csDropDownList", TComboBoxStyle::csDropDownList}};
-constexpr Names<TBiDiMode> kBiDiModes = {{"bdLeftToRight", TBiDiMode::bdLeftToRight}};
 
-// Which fields each kind takes beyond kind, name and bounds; "true" marks a required one.
-using K = TControlKind;
-struct KindField {
-    const char *key;
-    std::initializer_list<K> kinds;
-    bool required;
-};
-const KindField kKindFields[] = {
-    {"picture", {K::Image}, true},
-    {"caption", {K::Label, K::Button}, true},
-    {"font", {K::Label, K::Edit, K::ComboBox, K::Memo, K::Button}, false},
-    {"colour", {K::Label}, true},
-    {"transparent", {K::Label}, true},
-    {"tab order", {K::Edit, K::ComboBox, K::Memo, K::Button}, true},
-    {"password char", {K::Edit}, false},
-    {"items", {K::ComboBox}, true},
-    {"style", {K::ComboBox}, true},
-    {"item height", {K::ComboBox}, true},
-    {"bidi mode", {K::Memo}, false},
-    {"click handler", {K::Button}, false},
-};
-const char *const kCommonControlFields[] = {"kind", "name", "left", "top", "width", "height"};
 const char *const kFormFields[] = {"class name",    "name",         "caption",   "left",
                                    "top",           "client width", "client height",
                                    "border style",  "placement",    "fonts",     "controls"};
 const char *const kFontFields[] = {"name", "height", "colour", "style", "character set", "pitch", "quality"};
 
-bool TakesField(K kind, const QString &key)
+template <class Own>
+bool Declares(const TFieldList<Own> &fields, const QString &key)
 {
-    for (const KindField &field : kKindFields)
-        if (key == QLatin1String(field.key))
-            for (K k : field.kinds)
-                if (k == kind)
-                    return true;
-    return false;
+    return std::any_of(fields.begin(), fields.end(),
+                       [&key](const TFieldDecl<Own> &field) { return key == QLatin1String(field.key); });
 }
 
-struct LayoutFault {
-    QString message;
-};
-
-// Reads one JSON object of the layout; every complaint names where it was found.
-class Fields {
-public:
-    Fields(const QJsonObject &object, QString where) : m_object(object), m_where(std::move(where)) {}
-
-    [[noreturn]] void Fail(const QString &key, const QString &what) const
-    {
-        throw LayoutFault{m_where + QStringLiteral("\"%1\" %2").arg(key, what)};
-    }
-    [[noreturn]] void FailHere(const QString &what) const { throw LayoutFault{m_where + what}; }
-
-    bool Has(const char *key) const { return m_object.contains(QLatin1String(key)); }
-
-    QJsonValue Require(const char *key) const
-    {
-        const QJsonValue value = m_object.value(QLatin1String(key));
-        if (value.isUndefined())
-            Fail(QLatin1String(key), QStringLiteral("is missing"));
-        return value;
-    }
-
-    // An integer from `lowest` to `highest`. The range is checked on the JSON number itself,
-    // before it is converted, so no value of any size can overflow.
-    // A whole JSON number, not yet converted to any integer type.
-    double Whole(const char *key) const
-    {
-        const QJsonValue value = Require(key);
-        const double number = value.toDouble();
-        if (!value.isDouble() || !std::isfinite(number) || std::trunc(number) != number)
-            Fail(QLatin1String(key), QStringLiteral("must be an integer"));
-        return number;
-    }
-
-    int Int(const char *key, int lowest = std::numeric_limits<int>::min(),
-            int highest = std::numeric_limits<int>::max()) const
-    {
-        const double number = Whole(key);
-        if (number < lowest && lowest == 0)
-            Fail(QLatin1String(key), QStringLiteral("must not be negative"));
-        if (number < lowest || number > highest)
-            Fail(QLatin1String(key), QStringLiteral("must be from %1 to %2").arg(lowest).arg(highest));
-        return static_cast<int>(number);
-    }
-
-    int Size(const char *key, int highest = std::numeric_limits<int>::max()) const
-    {
-        return Int(key, 0, highest);
-    }
-
-    QString Text(const char *key) const
-    {
-        const QJsonValue value = Require(key);
-        if (!value.isString())
-            Fail(QLatin1String(key), QStringLiteral("must be a text"));
-        return value.toString();
-    }
-
-    bool Bool(const char *key) const
-    {
-        const QJsonValue value = Require(key);
-        if (!value.isBool())
-            Fail(QLatin1String(key), QStringLiteral("must be true or false"));
-        return value.toBool();
-    }
-
-    QJsonArray Array(const char *key) const
-    {
-        const QJsonValue value = Require(key);
-        if (!value.isArray())
-            Fail(QLatin1String(key), QStringLiteral("must be a list"));
-        return value.toArray();
-    }
-
-    QJsonObject Object(const char *key) const
-    {
-        const QJsonValue value = Require(key);
-        if (!value.isObject())
-            Fail(QLatin1String(key), QStringLiteral("must be an object"));
-        return value.toObject();
-    }
-
-    template <class E>
-    E Enum(const char *key, Names<E> names) const
-    {
-        const QString text = Text(key);
-        QStringList allowed;
-        for (const auto &[name, value] : names) {
-            if (text == QLatin1String(name))
-                return value;
-            allowed << QLatin1String(name);
-        }
-        Fail(QLatin1String(key), QStringLiteral("has the unknown value \"%1\" (expected %2)")
-                                     .arg(text, allowed.join(QStringLiteral(", "))));
-    }
-
-    template <class E>
-    E EnumOr(const char *key, Names<E> names, E fallback) const
-    {
-        return Has(key) ? Enum(key, names) : fallback;
-    }
-
-    template <class Allowed>
-    void RejectUnknown(const Allowed &allowed, const QString &owner) const
-    {
-        for (auto it = m_object.begin(); it != m_object.end(); ++it) {
-            bool known = false;
-            for (const char *key : allowed)
-                known = known || it.key() == QLatin1String(key);
-            if (!known)
-                Fail(it.key(), QStringLiteral("is not a field of %1").arg(owner));
-        }
-    }
-
-    const QJsonObject &Raw() const { return m_object; }
-
-private:
-    QJsonObject m_object;
-    QString m_where;  // "TFORM2: Edit4: "
-};
-
-TFontSpec ReadFont(const Fields &f)
+// Reads every declared field the layout gives, and every required one.
+template <class Own>
+void ReadDeclared(const TFieldContext &in, const TFieldList<Own> &fields, TControlLayout &control, Own &own)
 {
-    f.RejectUnknown(kFontFields, QStringLiteral("a font"));
+    for (const TFieldDecl<Own> &field : fields)
+        if (field.need == TNeed::Required || in.fields.Has(field.key))
+            field.read(in, control, own);
+}
+
+TFontSpec ReadFont(const TFields &f)
+{
+    f.RejectUnknownOf(kFontFields, QStringLiteral("a font"));
     TFontSpec font;
     font.name = f.Text("name");
     const double height = f.Whole("height");
@@ -224,7 +71,7 @@ TFontSpec ReadFont(const Fields &f)
         f.Fail(QStringLiteral("height"), QStringLiteral("must be from %1 to -1 (the character height in pixels)")
                                              .arg(-kMaxFontPixels));
     font.height = static_cast<int>(height);
-    font.color = f.EnumOr("colour", kColors, TColor::clDefault);
+    font.color = f.EnumOr("colour", kColorNames, TColor::clDefault);
     if (f.Has("style")) {
         for (const QJsonValue &style : f.Array("style")) {
             const QString name = style.toString();
@@ -248,8 +95,8 @@ public:
 
     TFormLayout Parse(const QJsonObject &root)
     {
-        const Fields f(root, m_resource + QStringLiteral(": "));
-        f.RejectUnknown(kFormFields, QStringLiteral("a window"));
+        const TFields f(root, m_resource + QStringLiteral(": "));
+        f.RejectUnknownOf(kFormFields, QStringLiteral("a window"));
 
         TFormLayout form;
         form.resourceName = m_resource;
@@ -267,7 +114,7 @@ public:
         form.borderStyle = f.EnumOr("border style", kBorderStyles, TBorderStyle::bsSizeable);
         form.position = f.Enum("placement", kPositions);
         if (f.Has("fonts"))
-            ReadFonts(Fields(f.Object("fonts"), m_resource + QStringLiteral(": fonts: ")));
+            ReadFonts(TFields(f.Object("fonts"), m_resource + QStringLiteral(": fonts: ")));
 
         const QJsonArray controls = f.Array("controls");
         for (qsizetype i = 0; i < controls.size(); ++i) {
@@ -280,12 +127,12 @@ public:
     }
 
 private:
-    void ReadFonts(const Fields &fonts)
+    void ReadFonts(const TFields &fonts)
     {
         for (auto it = fonts.Raw().begin(); it != fonts.Raw().end(); ++it) {
             if (!it.value().isObject())
                 fonts.Fail(it.key(), QStringLiteral("must be an object"));
-            m_fonts.insert(it.key(), ReadFont(Fields(it.value().toObject(),
+            m_fonts.insert(it.key(), ReadFont(TFields(it.value().toObject(),
                                                      m_resource + QStringLiteral(": font %1: ").arg(it.key()))));
         }
     }
@@ -294,7 +141,7 @@ private:
     {
         const QString anonymous = QStringLiteral("control %1").arg(index + 1);
         const QString name = object.value(QLatin1String("name")).toString();
-        const Fields f(object, m_resource + QStringLiteral(": ") + (name.isEmpty() ? anonymous : name) +
+        const TFields f(object, m_resource + QStringLiteral(": ") + (name.isEmpty() ? anonymous : name) +
                                    QStringLiteral(": "));
 
         TControlLayout c;
@@ -304,71 +151,11 @@ private:
         if (m_names.contains(c.name))
             f.FailHere(QStringLiteral("a second control of this name"));
         m_names.insert(c.name);
-        c.kind = f.Enum("kind", kKinds);
-        const QString kindName = KindName(c.kind);
+        c.kind = f.Enum("kind", kKindNames);
+        c.own = EmptyLayoutOf(c.kind);
+        std::visit([&](auto &own) { ReadKind(f, c, own); }, c.own);
 
-        for (auto it = object.begin(); it != object.end(); ++it) {
-            bool common = false;
-            for (const char *key : kCommonControlFields)
-                common = common || it.key() == QLatin1String(key);
-            if (!common && !TakesField(c.kind, it.key()))
-                f.Fail(it.key(), QStringLiteral("is not a field of %1").arg(kindName));
-        }
-        for (const KindField &field : kKindFields)
-            if (field.required && TakesField(c.kind, QLatin1String(field.key)))
-                f.Require(field.key);
-
-        c.left = f.Int("left", -kMaxCoordinate, kMaxCoordinate);
-        c.top = f.Int("top", -kMaxCoordinate, kMaxCoordinate);
-        c.width = f.Size("width", kMaxCoordinate);
-        c.height = f.Size("height", kMaxCoordinate);
-
-        if (f.Has("font")) {
-            const QString font = f.Text("font");
-            if (!m_fonts.contains(font))
-                f.Fail(QStringLiteral("font"), QStringLiteral("names the unknown font \"%1\"").arg(font));
-            c.font = m_fonts.value(font);
-        }
-        switch (c.kind) {
-        case K::Image: ReadPicture(f, c); break;
-        case K::Label:
-            c.caption = f.Text("caption");
-            c.color = f.Enum("colour", kColors);
-            c.transparent = f.Bool("transparent");
-            break;
-        case K::Edit:
-            if (f.Has("password char")) {
-                const QString mask = f.Text("password char");
-                if (mask.size() != 1)
-                    f.Fail(QStringLiteral("password char"), QStringLiteral("must be one character"));
-                if (!mask.front().isPrint() || mask.front().isSpace())
-                    f.Fail(QStringLiteral("password char"),
-                           QStringLiteral("must be a visible character, not a space or a control character"));
-                c.passwordChar = mask.front();
-            }
-            break;
-        case K::ComboBox:
-            for (const QJsonValue &item : f.Array("items")) {
-                if (!item.isString())
-                    f.Fail(QStringLiteral("items"), QStringLiteral("must be a list of texts"));
-                c.items << item.toString();
-            }
-            c.style = f.Enum("style", kComboStyles);
-            c.itemHeight = f.Int("item height", 1, kMaxItemHeight);
-            break;
-        case K::Memo: c.bidiMode = f.EnumOr("bidi mode", kBiDiModes, TBiDiMode::bdLeftToRight); break;
-        case K::Button:
-            c.caption = f.Text("caption");
-            if (f.Has("click handler")) {
-                c.onClick = f.Text("click handler");
-                if (!m_class.FindHandler(c.onClick))
-                    f.Fail(QStringLiteral("click handler"), QStringLiteral("names \"%1\", which %2 does not have")
-                                                                .arg(c.onClick, m_class.ClassName()));
-            }
-            break;
-        }
         if (c.IsWindowed()) {
-            c.tabOrder = f.Size("tab order");
             if (m_tabOrders.contains(c.tabOrder))
                 f.Fail(QStringLiteral("tab order"), QStringLiteral("%1 is taken by %2")
                                                         .arg(c.tabOrder).arg(m_tabOrders.value(c.tabOrder)));
@@ -382,13 +169,22 @@ private:
         return c;
     }
 
-    void ReadPicture(const Fields &f, TControlLayout &c)
+    // The fields of the control's kind: each one the kind declares, and no other.
+    template <class Own>
+    void ReadKind(const TFields &f, TControlLayout &c, Own &own)
     {
-        c.pictureName = f.Text("picture");
-        TResult<TGraphicRef> picture = m_pictures.Get(c.pictureName);
-        if (!picture)
-            f.FailHere(QStringLiteral("\"picture\": ") + picture.Error());
-        c.picture = *picture;
+        const TFieldList<TControlCommon> &common = TControlCommon::Fields();
+        const TFieldList<Own> &fields = Own::Fields();
+        f.RejectUnknown([&](const QString &key) {
+            return key == QLatin1String("kind") || key == QLatin1String("name") || Declares(common, key) ||
+                   Declares(fields, key);
+        }, QLatin1String(Own::KindName));
+        for (const TFieldDecl<Own> &field : fields)
+            if (field.need == TNeed::Required)
+                f.Require(field.key);
+        const TFieldContext in{f, m_fonts, m_pictures, m_class};
+        ReadDeclared<TControlCommon>(in, common, c, c);
+        ReadDeclared(in, fields, c, own);
     }
 
     void CheckMembers(const TFormLayout &form) const
@@ -399,10 +195,10 @@ private:
                 if (c.name == member.name)
                     control = &c;
             if (!control && !member.optional)
-                throw LayoutFault{QStringLiteral("%1: %2: %3 declares this %4, but the layout has no such control")
+                throw TLayoutFault{QStringLiteral("%1: %2: %3 declares this %4, but the layout has no such control")
                                       .arg(m_resource, member.name, m_class.ClassName(), KindName(member.kind))};
             if (control && control->kind != member.kind)
-                throw LayoutFault{QStringLiteral("%1: %2: \"kind\" is %3, but %4 declares it a %5")
+                throw TLayoutFault{QStringLiteral("%1: %2: \"kind\" is %3, but %4 declares it a %5")
                                       .arg(m_resource, member.name, KindName(control->kind),
                                            m_class.ClassName(), KindName(member.kind))};
         }
@@ -444,14 +240,6 @@ QString WhereIs(const QString &resource, const QJsonObject &root, const QStringL
 
 }  // namespace
 
-QString KindName(TControlKind kind)
-{
-    for (const auto &[name, value] : kKinds)
-        if (value == kind)
-            return QLatin1String(name);
-    return QStringLiteral("?");
-}
-
 TResult<TFormLayout> LoadFormLayout(const QString &resourceName, const QByteArray &json,
                                     const TFormClass &formClass, TPictureStore &pictures)
 {
@@ -466,7 +254,7 @@ TResult<TFormLayout> LoadFormLayout(const QString &resourceName, const QByteArra
                                              QStringLiteral("\"%1\" is given twice").arg(duplicate->key));
     try {
         return LayoutParser(resourceName, formClass, pictures).Parse(document.object());
-    } catch (const LayoutFault &fault) {
+    } catch (const TLayoutFault &fault) {
         return TResult<TFormLayout>::Failure(fault.message);
     }
 }

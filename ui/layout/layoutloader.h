@@ -6,18 +6,12 @@
 
 #include "layout/formclass.h"
 #include "layout/layout.h"
+#include "layout/limits.h"
 #include "media/picturestore.h"
 #include "base/result.h"
 
 #include <QByteArray>
 #include <QString>
-
-// What a layout may ask for: sizes that fit a desktop program, so that no value can make
-// a window nobody sees, an allocation nobody can afford, or arithmetic that overflows.
-inline constexpr int kMaxClientSide = 8192;   // client width and height, from 1
-inline constexpr int kMaxCoordinate = 16384;  // window and control positions (±) and control sizes
-inline constexpr int kMaxFontPixels = 400;    // character height
-inline constexpr int kMaxItemHeight = 400;    // a list row, from 1
 
 TResult<TFormLayout> LoadFormLayout(const QString &resourceName, const QByteArray &json,
                                     const TFormClass &formClass, TPictureStore &pictures);

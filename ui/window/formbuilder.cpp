@@ -9,20 +9,18 @@
 #include "window/tform.h"
 
 #include <algorithm>
+#include <type_traits>
+#include <variant>
 
 namespace {
 
+// A control of the layout's kind, from its common fields and its kind's own.
 QWidget *CreateControl(const TControlLayout &c, TForm &form)
 {
-    switch (c.kind) {
-    case TControlKind::Image: return new TImage(c, &form);
-    case TControlKind::Label: return new TLabel(c, &form);
-    case TControlKind::Edit: return new TEdit(c, &form);
-    case TControlKind::ComboBox: return new TComboBox(c, &form);
-    case TControlKind::Memo: return new TMemo(c, &form);
-    case TControlKind::Button: return new TButton(c, &form);
-    }
-    return nullptr;
+    return std::visit([&](const auto &own) -> QWidget * {
+        using Control = typename std::decay_t<decltype(own)>::Control;
+        return new Control(c, own, &form);
+    }, c.own);
 }
 
 Qt::WindowFlags FrameFlags(TBorderStyle style)
@@ -55,9 +53,9 @@ void BuildForm(TForm &form, TFormLayout layout, const TFormClass &formClass)
         QWidget *control = CreateControl(c, form);
         if (const TFormClass::MemberSlot *member = formClass.FindMember(c.name))
             member->bind(form, control);
-        if (auto *button = qobject_cast<TButton *>(control); button && !c.onClick.isEmpty()) {
-            const TFormClass::HandlerSlot *handler = formClass.FindHandler(c.onClick);
-            button->OnClick = [&form, call = handler->call](TObject *sender) { call(form, sender); };
+        if (const auto *own = std::get_if<TButtonLayout>(&c.own); own && !own->onClick.isEmpty()) {
+            const TFormClass::HandlerSlot *handler = formClass.FindHandler(own->onClick);
+            static_cast<TButton *>(control)->OnClick = [&form, call = handler->call](TObject *sender) { call(form, sender); };
         }
         if (c.IsWindowed())
             windowed.emplace_back(c.tabOrder, control);

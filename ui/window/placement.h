@@ -5,7 +5,7 @@
 // frame plays no part in centring. Quotients truncate toward zero; nothing is clamped
 // except where a window is moved onto the active monitor.
 
-#include "layout/layout.h"
+#include "layout/values.h"
 
 #include <QPoint>
 #include <QRect>

@@ -1,0 +1,28 @@
+#pragma once
+// What a layout gives a label (tlabel.h) beyond its name and place.
+
+#include "layout/fields.h"
+
+class TLabel;
+
+struct TLabelLayout {
+    using Control = TLabel;
+    static constexpr TControlKind Kind = TControlKind::Label;
+    static constexpr const char *KindName = "TLabel";
+
+    QString caption;
+    TColor color = TColor::clDefault;  // what an opaque label fills its rectangle with
+    bool transparent = true;
+
+    static const TFieldList<TLabelLayout> &Fields()
+    {
+        using L = TLabelLayout;
+        static const TFieldList<L> fields = {
+            Field::Font<L>(),
+            Field::Text("caption", &L::caption),
+            Field::Choice("colour", &L::color, kColorNames),
+            Field::Bool("transparent", &L::transparent),
+        };
+        return fields;
+    }
+};

@@ -1,0 +1,46 @@
+#pragma once
+// The values a layout field may take, and the names a layout spells them with.
+
+#include <QString>
+
+#include <span>
+
+enum class TBorderStyle { bsSingle, bsToolWindow, bsSizeable };
+enum class TPosition { poScreenCenter, poDesktopCenter, poMainFormCenter };
+enum class TControlKind { Image, Label, Edit, ComboBox, Memo, Button };  // in the order of TKindLayout
+enum class TColor { clDefault, clWhite, clBlack };
+enum class TFontPitch { fpDefault, fpVariable, fpFixed };
+enum class TFontQuality { fqDefault, fqDraft, fqProof, fqNonAntialiased, fqAntialiased, fqCleartype };
+
+// Windows character-set codes; only the ones a layout may name.
+enum class TFontCharset { ANSI_CHARSET = 0, DEFAULT_CHARSET = 1, RUSSIAN_CHARSET = 204 };
+
+struct TFontStyles {
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+};
+
+struct TFontSpec {
+    QString name;
+    int height = 0;  // negative: character height in pixels, internal leading excluded
+    TColor color = TColor::clBlack;
+    TFontStyles style;
+    TFontCharset charset = TFontCharset::DEFAULT_CHARSET;
+    TFontPitch pitch = TFontPitch::fpDefault;
+    TFontQuality quality = TFontQuality::fqDefault;
+};
+
+// How a layout spells each value of an enumeration, in the order messages list them.
+template <class E>
+struct TNamed {
+    const char *name;
+    E value;
+};
+template <class E>
+using TNames = std::span<const TNamed<E>>;
+
+inline constexpr TNamed<TColor> kColorNames[] = {
+    {"clDefault", TColor::clDefault}, {"clWhite", TColor::clWhite}, {"clBlack", TColor::clBlack},
+};
