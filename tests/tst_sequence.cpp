@@ -9,10 +9,29 @@
 
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <stdexcept>
 
 namespace {
 
 void Press(TButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+// Accepts every message box that opens while it lives, keeping the texts they showed.
+struct TBoxCloser {
+    QStringList shown;
+    QTimer timer;
+    TBoxCloser()
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                shown << box->text();
+                box->accept();
+            }
+        });
+        timer.start(20);
+    }
+};
 
 }  // namespace
 
@@ -27,6 +46,8 @@ private slots:
     void closingAStepWhileAnotherShowsOnlyHidesIt();
     void contentsStayWhenHidden();
     void brokenLayoutStopsStartUp();
+    void failedStartBuildsNoFurtherWindow();
+    void failingHandlerIsReportedAndTheLoopGoesOn();
     void runGivesTheLoopsExitCode();
 };
 
@@ -136,6 +157,39 @@ void TestSequence::brokenLayoutStopsStartUp()
     QCOMPARE(code, 1);
     QVERIFY(Form1 == nullptr);
     QVERIFY2(shown.contains(QStringLiteral("TFORM1: \"caption\" is missing")), qPrintable(shown));
+}
+
+// After one window fails, the rest of start-up builds nothing and says nothing more.
+void TestSequence::failedStartBuildsNoFurtherWindow()
+{
+    QTemporaryDir layouts;  // holds no layout at all
+    TBoxCloser closer;
+    const int code = RunGuarded([&] {
+        TApplication application(layouts.path());
+        Application->CreateForm(Form1);
+        Application->CreateForm(Form2);
+        return Application->Run();
+    });
+    QCOMPARE(code, 1);
+    QVERIFY(Form1 == nullptr && Form2 == nullptr);
+    QCOMPARE(closer.shown.size(), 1);
+    QVERIFY2(closer.shown[0].contains(QStringLiteral("TFORM1: the layout cannot be read")), qPrintable(closer.shown[0]));
+}
+
+// A handler that fails is reported in a message box; the window and the program go on.
+void TestSequence::failingHandlerIsReportedAndTheLoopGoesOn()
+{
+    TTrainer trainer;
+    TBoxCloser closer;
+    Form1->Button1->OnClick = [](TObject *) { throw std::runtime_error("the handler failed"); };
+    bool ended = RunEndsByItself([&closer] {
+        Press(Form1->Button1);
+        QCOMPARE(closer.shown, QStringList{QStringLiteral("the handler failed")});
+        QVERIFY(Form1->isVisible());
+        QVERIFY(!Application->Terminated());
+        Form1->Close();
+    });
+    QVERIFY(ended);
 }
 
 // Whatever ends the event loop decides the exit code; Run passes it on unchanged.

@@ -1,5 +1,6 @@
 #include "app/tapplication.h"
 
+#include "base/failure.h"
 #include "layout/layoutloader.h"
 
 #include <QApplication>
@@ -38,8 +39,11 @@ void TApplication::Initialize()
 std::unique_ptr<TForm> TApplication::CreateFormOf(const TFormClass &formClass)
 {
     TResult<TFormLayout> layout = LoadBuiltInLayout(formClass, m_pictures, m_layoutFolder);
-    if (!layout)
-        throw EToolkitError(layout.Error());
+    if (!layout) {
+        ReportFailure(TFailureStage::StartUp, layout.Error());
+        m_failed = true;
+        return nullptr;
+    }
     std::unique_ptr<TForm> form(formClass.CreateInstance());
     BuildForm(*form, std::move(*layout), formClass);
     return form;
@@ -49,11 +53,15 @@ void TApplication::Adopt(std::unique_ptr<TForm> form, std::function<void()> forg
 {
     if (!m_mainForm)
         m_mainForm = form.get();
+    form->SetMainForm(m_mainForm);
+    QObject::connect(form.get(), &TForm::Closed, form.get(), [this](TForm *closed) { FormClosed(closed); });
     m_forms.push_back({std::move(form), std::move(forget)});
 }
 
 int TApplication::Run()
 {
+    if (m_failed)
+        return kFailureExitCode;
     if (!m_mainForm || m_terminated)
         return 0;
     m_mainForm->Show();

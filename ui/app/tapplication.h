@@ -1,13 +1,13 @@
 #pragma once
 // The application object: it owns the step windows for the whole run. The first
 // window created is the main window; Run shows it and processes events until
-// Terminate. The global Application points at the one instance while it lives.
+// Terminate. Closing the main window ends the program, and so does a close that leaves
+// no window visible. The global Application points at the one instance while it lives.
 //
 //   Application->Initialize();
 //   Application->CreateForm(Form1);   // built hidden from layout TFORM1
 //   return Application->Run();
 
-#include "base/errors.h"
 #include "window/formbuilder.h"
 #include "media/picturestore.h"
 #include "window/tform.h"
@@ -28,29 +28,33 @@ public:
 
     void Initialize();  // takes MAINICON as the icon of every window
 
-    // Builds a window of class F from its layout and stores it in `instance`. On failure
-    // `instance` is null and EToolkitError says what could not be built and why.
+    // Builds a window of class F from its layout and stores it in `instance`. A window
+    // that cannot be built is a start-up failure (base/failure.h): it is reported,
+    // `instance` stays null, no further window is built and Run returns at once.
     template <class F>
     void CreateForm(F *&instance)
     {
         instance = nullptr;
+        if (m_failed)
+            return;
         std::unique_ptr<TForm> form = CreateFormOf(F::Class());
+        if (!form)
+            return;
         instance = static_cast<F *>(form.get());
         Adopt(std::move(form), [&instance] { instance = nullptr; });
     }
 
+    // The event loop's exit code, or kFailureExitCode after a failed start.
     int Run();
     void Terminate();
     bool Terminated() const { return m_terminated; }
 
     TForm *MainForm() const { return m_mainForm; }
 
-    // Called by a window that has just been closed.
-    void FormClosed(TForm *form);
-
 private:
     std::unique_ptr<TForm> CreateFormOf(const TFormClass &formClass);
     void Adopt(std::unique_ptr<TForm> form, std::function<void()> forget);
+    void FormClosed(TForm *form);
 
     struct OwnedForm {
         std::unique_ptr<TForm> form;
@@ -61,6 +65,7 @@ private:
     std::vector<OwnedForm> m_forms;
     TForm *m_mainForm = nullptr;
     bool m_terminated = false;
+    bool m_failed = false;  // a window could not be built
 };
 
 extern TApplication *Application;

@@ -1,11 +1,8 @@
 #include "app/toolkit.h"
 
-#include "base/errors.h"
+#include "base/failure.h"
 
-#include <QMessageBox>
-
-#include <cstdio>
-#include <exception>
+#include <optional>
 
 void PrepareToolkit()
 {
@@ -25,27 +22,12 @@ TToolkit::TToolkit(int argc, char *argv[])
 
 TToolkit::~TToolkit() = default;
 
-namespace {
-
-void ReportStartupFailure(const QString &message)
-{
-    std::fprintf(stderr, "%s: cannot start: %s\n", qPrintable(QApplication::applicationName()), qPrintable(message));
-    std::fflush(stderr);
-    // Started from a desktop icon there is no terminal to read stderr from.
-    QMessageBox::critical(nullptr, QApplication::applicationName(),
-                          QStringLiteral("Программа не может запуститься.\n\n%1").arg(message));
-}
-
-}  // namespace
-
 int RunGuarded(const std::function<int()> &program)
 {
-    try {
-        return program();
-    } catch (const EToolkitError &error) {
-        ReportStartupFailure(error.Message());
-    } catch (const std::exception &error) {
-        ReportStartupFailure(QString::fromLocal8Bit(error.what()));
+    int code = kFailureExitCode;
+    if (const std::optional<QString> failure = FailureOf([&] { code = program(); })) {
+        ReportFailure(TFailureStage::StartUp, *failure);
+        return kFailureExitCode;
     }
-    return 1;
+    return code;
 }

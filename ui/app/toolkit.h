@@ -1,7 +1,6 @@
 #pragma once
 // The run time of a program built on this toolkit: the Qt application object, set up
-// so that layout pixels are device pixels, and the default handling of a failure
-// that stops start-up (a message box and a line on stderr, then exit code 1).
+// so that layout pixels are device pixels, around the program's start-up and event loop.
 
 #include <QApplication>
 
@@ -11,8 +10,8 @@
 // Settings that must be in place before the Qt application object exists.
 void PrepareToolkit();
 
-// Runs a program's start-up and event loop; an error that escapes it is shown in a
-// message box and printed on stderr, and gives exit code 1.
+// Runs a program's start-up and event loop; an exception that escapes it is reported
+// as a start-up failure (base/failure.h) and gives kFailureExitCode.
 int RunGuarded(const std::function<int()> &program);
 
 class TToolkit {

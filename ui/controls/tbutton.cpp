@@ -1,6 +1,6 @@
 #include "controls/tbutton.h"
 
-#include "base/handlererror.h"
+#include "base/failure.h"
 #include "controls/control.h"
 
 #include <QKeyEvent>

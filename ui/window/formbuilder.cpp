@@ -66,11 +66,12 @@ void BuildForm(TForm &form, TFormLayout layout, const TFormClass &formClass)
         control->raise();
     std::stable_sort(windowed.begin(), windowed.end(),
                      [](const auto &a, const auto &b) { return a.first < b.first; });
-    form.m_tabChain.clear();
+    std::vector<QWidget *> tabChain;
     for (auto &[tabOrder, control] : windowed) {
-        if (!form.m_tabChain.empty())
-            QWidget::setTabOrder(form.m_tabChain.back(), control);
-        form.m_tabChain.push_back(control);
+        if (!tabChain.empty())
+            QWidget::setTabOrder(tabChain.back(), control);
+        tabChain.push_back(control);
     }
-    form.m_layout = std::move(layout);
+    form.SetTabChain(std::move(tabChain));
+    form.SetLayout(std::move(layout));
 }

@@ -2,7 +2,6 @@
 
 #include "window/placement.h"
 #include "window/screens.h"
-#include "app/tapplication.h"
 
 #include <QCloseEvent>
 #include <QShowEvent>
@@ -37,10 +36,9 @@ void TForm::PlaceOnScreen()
     request.mode = m_layout.position;
     request.client = m_layout.clientSize;
     request.stored = m_layout.storedPos;
-    const TForm *main = Application ? Application->MainForm() : nullptr;
-    request.isMainForm = main == this;
-    if (main)
-        request.mainForm = QRect(main->frameGeometry().topLeft(), main->size());
+    request.isMainForm = m_mainForm == this;
+    if (m_mainForm)
+        request.mainForm = QRect(m_mainForm->frameGeometry().topLeft(), m_mainForm->size());
     request.screens = CurrentScreens();
     move(PlaceForm(request));
 }
@@ -54,6 +52,5 @@ void TForm::FocusFirstControl()
 void TForm::closeEvent(QCloseEvent *event)
 {
     event->accept();  // a closed step window is only hidden
-    if (Application)
-        Application->FormClosed(this);
+    emit Closed(this);
 }

@@ -1,10 +1,9 @@
 #pragma once
 // A step window. It is built hidden from its layout (formbuilder.h) and then only shown,
 // hidden and closed. Each time Show makes it visible it is placed by its layout's mode,
-// comes to the front and gives the focus to its control lowest in tab order. Closing
-// the main window ends the program, and so does a close that leaves no window visible.
+// comes to the front and gives the focus to its control lowest in tab order. A close
+// only hides it and says so through Closed; what a close ends is the application's rule.
 
-#include "layout/formclass.h"
 #include "layout/layout.h"
 
 #include <QWidget>
@@ -24,15 +23,24 @@ public:
     TBorderStyle BorderStyle() const { return m_layout.borderStyle; }
     TPosition Position() const { return m_layout.position; }
 
+    void SetLayout(TFormLayout layout) { m_layout = std::move(layout); }
+    // The focusable controls by rising tab order; the first takes the focus on Show.
+    void SetTabChain(std::vector<QWidget *> chain) { m_tabChain = std::move(chain); }
+    // The program's main window, which a window placed poMainFormCenter is centred on.
+    void SetMainForm(const TForm *mainForm) { m_mainForm = mainForm; }
+
+signals:
+    void Closed(TForm *form);
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    friend void BuildForm(TForm &form, TFormLayout layout, const TFormClass &formClass);
     void PlaceOnScreen();
     void FocusFirstControl();
 
     TFormLayout m_layout;
-    std::vector<QWidget *> m_tabChain;  // focusable controls by rising tab order
+    std::vector<QWidget *> m_tabChain;
+    const TForm *m_mainForm = nullptr;
 };

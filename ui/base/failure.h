@@ -1,0 +1,22 @@
+#pragma once
+// Where every failure the person at the screen must hear of ends up: a line on stderr
+// and a message box, since a program started from a desktop icon has no terminal to
+// read stderr from. A failure at start-up ends the program with kFailureExitCode; one
+// inside an event handler is reported and the event loop goes on.
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+inline constexpr int kFailureExitCode = 1;
+
+enum class TFailureStage { StartUp, Handler };
+
+void ReportFailure(TFailureStage stage, const QString &message);
+
+// Runs `work`; the message of an exception that escapes it, if one does.
+std::optional<QString> FailureOf(const std::function<void()> &work);
+
+// Runs an event handler, reporting a failure inside it.
+void RunHandler(const std::function<void()> &handler);
