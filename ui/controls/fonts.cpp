@@ -22,6 +22,21 @@ constexpr FaceStandIn kStandIns[] = {
 };
 #endif
 
+// Draft and proof quality choose how raster fonts are scaled on Windows; for the outline
+// faces used here they draw as the default does.
+QFont::StyleStrategy StrategyFor(TFontQuality quality)
+{
+    switch (quality) {
+    case TFontQuality::fqNonAntialiased: return QFont::NoAntialias;
+    case TFontQuality::fqAntialiased:
+    case TFontQuality::fqCleartype: return QFont::PreferAntialias;
+    case TFontQuality::fqDefault:
+    case TFontQuality::fqDraft:
+    case TFontQuality::fqProof: break;
+    }
+    return QFont::PreferDefault;
+}
+
 }  // namespace
 
 QFont ToQFont(const TFontSpec &layoutFont)
@@ -41,9 +56,11 @@ QFont ToQFont(const TFontSpec &layoutFont)
     font.setItalic(layoutFont.style.italic);
     font.setUnderline(layoutFont.style.underline);
     font.setStrikeOut(layoutFont.style.strikeOut);
-    font.setFixedPitch(layoutFont.pitch == TFontPitch::fpFixed);
-    if (layoutFont.quality == TFontQuality::fqNonAntialiased)
-        font.setStyleStrategy(QFont::NoAntialias);
+    if (layoutFont.pitch == TFontPitch::fpFixed) {  // variable pitch is any face's default
+        font.setFixedPitch(true);
+        font.setStyleHint(QFont::Monospace);
+    }
+    font.setStyleStrategy(StrategyFor(layoutFont.quality));
     return font;
 }
 

@@ -24,6 +24,8 @@ constexpr TNamed<TPosition> kPositions[] = {
     {"poScreenCenter", TPosition::poScreenCenter}, {"poDesktopCenter", TPosition::poDesktopCenter},
     {"poMainFormCenter", TPosition::poMainFormCenter},
 };
+// Windows character-set codes; only the ones a layout may name.
+enum class TFontCharset { ANSI_CHARSET = 0, DEFAULT_CHARSET = 1, RUSSIAN_CHARSET = 204 };
 constexpr TNamed<TFontCharset> kCharsets[] = {
     {"ANSI_CHARSET", TFontCharset::ANSI_CHARSET}, {"DEFAULT_CHARSET", TFontCharset::DEFAULT_CHARSET},
     {"RUSSIAN_CHARSET", TFontCharset::RUSSIAN_CHARSET},
@@ -82,7 +84,10 @@ TFontSpec ReadFont(const TFields &f)
             else f.Fail(QStringLiteral("style"), QStringLiteral("has the unknown value \"%1\" (expected fsBold, fsItalic, fsUnderline, fsStrikeOut)").arg(style.toVariant().toString()));
         }
     }
-    font.charset = f.EnumOr("character set", kCharsets, TFontCharset::DEFAULT_CHARSET);
+    // Qt draws Unicode text and picks, for each character, a face that has it: a character
+    // set chooses nothing here, so it is checked and not kept.
+    if (f.Has("character set"))
+        f.Enum("character set", kCharsets);
     font.pitch = f.EnumOr("pitch", kPitches, TFontPitch::fpDefault);
     font.quality = f.EnumOr("quality", kQualities, TFontQuality::fqDefault);
     return font;

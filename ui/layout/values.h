@@ -12,9 +12,6 @@ enum class TColor { clDefault, clWhite, clBlack };
 enum class TFontPitch { fpDefault, fpVariable, fpFixed };
 enum class TFontQuality { fqDefault, fqDraft, fqProof, fqNonAntialiased, fqAntialiased, fqCleartype };
 
-// Windows character-set codes; only the ones a layout may name.
-enum class TFontCharset { ANSI_CHARSET = 0, DEFAULT_CHARSET = 1, RUSSIAN_CHARSET = 204 };
-
 struct TFontStyles {
     bool bold = false;
     bool italic = false;
@@ -27,9 +24,8 @@ struct TFontSpec {
     int height = 0;  // negative: character height in pixels, internal leading excluded
     TColor color = TColor::clBlack;
     TFontStyles style;
-    TFontCharset charset = TFontCharset::DEFAULT_CHARSET;
-    TFontPitch pitch = TFontPitch::fpDefault;
-    TFontQuality quality = TFontQuality::fqDefault;
+    TFontPitch pitch = TFontPitch::fpDefault;        // fixed pitch asks for a monospaced face
+    TFontQuality quality = TFontQuality::fqDefault;  // whether the letters are antialiased
 };
 
 // How a layout spells each value of an enumeration, in the order messages list them.
