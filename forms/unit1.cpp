@@ -6,11 +6,11 @@ TForm1 *Form1 = nullptr;
 
 const TFormClass &TForm1::Class()
 {
-    static const TFormClass cls = TFormClass::Of<TForm1>(QStringLiteral("TForm1"))
-                                      .Member(QStringLiteral("Image1"), &TForm1::Image1)
-                                      .Member(QStringLiteral("Button1"), &TForm1::Button1)
-                                      .OptionalMember(QStringLiteral("Label1"), &TForm1::Label1)
-                                      .Handler(QStringLiteral("Button1Click"), &TForm1::Button1Click);
+    static const TFormClass cls = TFORM_CLASS(TForm1)
+                                      .TFORM_MEMBER(TForm1, Image1)
+                                      .TFORM_MEMBER(TForm1, Button1)
+                                      .TFORM_OPTIONAL_MEMBER(TForm1, Label1)
+                                      .TFORM_HANDLER(TForm1, Button1Click);
     return cls;
 }
 

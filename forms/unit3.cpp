@@ -6,15 +6,15 @@ TForm3 *Form3 = nullptr;
 
 const TFormClass &TForm3::Class()
 {
-    static const TFormClass cls = TFormClass::Of<TForm3>(QStringLiteral("TForm3"))
-                                      .Member(QStringLiteral("Image1"), &TForm3::Image1)
-                                      .Member(QStringLiteral("Image2"), &TForm3::Image2)
-                                      .Member(QStringLiteral("Image3"), &TForm3::Image3)
-                                      .Member(QStringLiteral("Edit1"), &TForm3::Edit1)
-                                      .Member(QStringLiteral("Edit2"), &TForm3::Edit2)
-                                      .Member(QStringLiteral("Button1"), &TForm3::Button1)
-                                      .Member(QStringLiteral("Memo1"), &TForm3::Memo1)
-                                      .Handler(QStringLiteral("Button1Click"), &TForm3::Button1Click);
+    static const TFormClass cls = TFORM_CLASS(TForm3)
+                                      .TFORM_MEMBER(TForm3, Image1)
+                                      .TFORM_MEMBER(TForm3, Image2)
+                                      .TFORM_MEMBER(TForm3, Image3)
+                                      .TFORM_MEMBER(TForm3, Edit1)
+                                      .TFORM_MEMBER(TForm3, Edit2)
+                                      .TFORM_MEMBER(TForm3, Button1)
+                                      .TFORM_MEMBER(TForm3, Memo1)
+                                      .TFORM_HANDLER(TForm3, Button1Click);
     return cls;
 }
 

@@ -4,12 +4,15 @@
 // The loader checks a layout against this; the builder binds through it.
 //
 //   const TFormClass &TForm1::Class() {
-//       static const TFormClass cls = TFormClass::Of<TForm1>("TForm1")
-//           .Member("Image1", &TForm1::Image1)
-//           .Member("Button1", &TForm1::Button1)
-//           .Handler("Button1Click", &TForm1::Button1Click);
+//       static const TFormClass cls = TFORM_CLASS(TForm1)
+//           .TFORM_MEMBER(TForm1, Image1)
+//           .TFORM_MEMBER(TForm1, Button1)
+//           .TFORM_HANDLER(TForm1, Button1Click);
 //       return cls;
 //   }
+//
+// The macros name each class, member and handler once, as the code spells it, so a
+// renamed member cannot drift from the name its layout gives the control.
 
 #include "layout/values.h"
 
@@ -83,3 +86,8 @@ private:
     std::vector<MemberSlot> m_members;
     std::vector<HandlerSlot> m_handlers;
 };
+
+#define TFORM_CLASS(F) TFormClass::Of<F>(QStringLiteral(#F))
+#define TFORM_MEMBER(F, member) Member(QStringLiteral(#member), &F::member)
+#define TFORM_OPTIONAL_MEMBER(F, member) OptionalMember(QStringLiteral(#member), &F::member)
+#define TFORM_HANDLER(F, method) Handler(QStringLiteral(#method), &F::method)
