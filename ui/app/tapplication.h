@@ -52,6 +52,7 @@ public:
     TForm *MainForm() const { return m_mainForm; }
 
 private:
+    // Null when the window cannot be built; the failure is reported by then.
     std::unique_ptr<TForm> CreateFormOf(const TFormClass &formClass);
     void Adopt(std::unique_ptr<TForm> form, std::function<void()> forget);
     void FormClosed(TForm *form);
