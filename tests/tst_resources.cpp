@@ -75,12 +75,12 @@ void TestResources::icoHoldsSixImages()
 
 void TestResources::manifestAsksForCommonControls6AsInvoker()
 {
-    const QString manifest = QString::fromUtf8(ReadFile(QStringLiteral(MAILTRAINER_RESOURCES "/mailtrainer.manifest")));
+    const QString manifest = QString::fromUtf8(ReadFile(QStringLiteral(MAILTRAINER_RESOURCES "/mailtrainer.manifest.in")));
     QVERIFY(manifest.contains(QStringLiteral("Microsoft.Windows.Common-Controls")));
     QVERIFY(manifest.contains(QStringLiteral("version=\"6.0.0.0\"")));
     QVERIFY(manifest.contains(QStringLiteral("level=\"asInvoker\"")));
     QVERIFY(manifest.contains(QStringLiteral("uiAccess=\"false\"")));
-    const QString rc = QString::fromUtf8(ReadFile(QStringLiteral(MAILTRAINER_RESOURCES "/mailtrainer.rc")));
+    const QString rc = QString::fromUtf8(ReadFile(QStringLiteral(MAILTRAINER_RESOURCES "/mailtrainer.rc.in")));
     QVERIFY(rc.contains(QStringLiteral("MAINICON")));
 }
 

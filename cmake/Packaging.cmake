@@ -1,0 +1,102 @@
+# What goes beside the programs when they are installed, and the Debian package
+# (`cpack -G DEB`, `make package`).
+
+# A licence text as the body of a Debian copyright field: each line indented by one space,
+# empty lines written as " .".
+function(mailtrainer_dep5_body out text)
+    string(REPLACE "\r" "" text "${text}")
+    string(STRIP "${text}" text)
+    string(REGEX REPLACE "[ \t]+\n" "\n" text "${text}")
+    string(REPLACE "\n" "\n " text " ${text}")
+    # Twice: neighbouring empty lines share their newline.
+    string(REPLACE "\n \n" "\n .\n" text "${text}")
+    string(REPLACE "\n \n" "\n .\n" text "${text}")
+    set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# Fonts built into the programs carry their own licences: one stanza per licence file
+# found beside them.
+function(mailtrainer_font_stanzas out)
+    file(GLOB licences CONFIGURE_DEPENDS
+         ${PROJECT_SOURCE_DIR}/resources/fonts/*LICENSE* ${PROJECT_SOURCE_DIR}/resources/fonts/*OFL*
+         ${PROJECT_SOURCE_DIR}/resources/fonts/*COPYING*)
+    set(stanzas "")
+    foreach(licence IN LISTS licences)
+        file(READ ${licence} text)
+        if(text MATCHES "SIL OPEN FONT LICENSE")
+            set(name "OFL-1.1")
+        elseif(text MATCHES "GNU GENERAL PUBLIC LICENSE")
+            set(name "GPL-2+ with font exception")
+        else()
+            get_filename_component(name ${licence} NAME)
+            set(name "other-${name}")
+        endif()
+        string(REGEX MATCHALL "[^\n]*[Cc]opyright \\([Cc]\\)[^\n]*" holders "${text}")
+        list(TRANSFORM holders STRIP)
+        list(JOIN holders "\n " holders)
+        if(NOT holders)
+            set(holders "see the licence below")
+        endif()
+        mailtrainer_dep5_body(body "${text}")
+        string(APPEND stanzas "\nFiles: resources/fonts/*\nCopyright: ${holders}\nLicense: ${name}\n${body}\n")
+    endforeach()
+    set(${out} "${stanzas}" PARENT_SCOPE)
+endfunction()
+
+if(WIN32 OR APPLE)
+    install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+else()
+    set(doc ${CMAKE_BINARY_DIR}/packaging)
+    file(READ ${PROJECT_SOURCE_DIR}/LICENSE mit)
+    string(REGEX REPLACE "^MIT License[\n]+" "" mit "${mit}")
+    mailtrainer_dep5_body(MAILTRAINER_LICENSE_TEXT "${mit}")
+    mailtrainer_font_stanzas(MAILTRAINER_FONT_STANZAS)
+    configure_file(packaging/copyright.in ${doc}/copyright @ONLY)
+
+    execute_process(COMMAND date -u -R -d "${MAILTRAINER_RELEASE_DATE} 12:00"
+                    OUTPUT_VARIABLE MAILTRAINER_RELEASE_DATE_RFC2822
+                    OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    configure_file(packaging/changelog.in ${doc}/changelog @ONLY)
+    add_custom_command(OUTPUT ${doc}/changelog.gz
+                       COMMAND gzip -9nc changelog > changelog.gz
+                       DEPENDS ${doc}/changelog WORKING_DIRECTORY ${doc} VERBATIM)
+    add_custom_target(mailtrainer_changelog ALL DEPENDS ${doc}/changelog.gz)
+    install(FILES ${doc}/copyright ${doc}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
+
+set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
+set(CPACK_PACKAGE_VENDOR "${MAILTRAINER_DEVELOPER}")
+set(CPACK_PACKAGE_CONTACT "${MAILTRAINER_MAINTAINER}")
+set(CPACK_PACKAGE_HOMEPAGE_URL "${MAILTRAINER_HOMEPAGE}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "offline trainer for registering a mailbox and sending a letter")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_GENERATOR DEB)
+set(CPACK_SOURCE_GENERATOR TGZ)
+set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build[^/]*/")
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt loads its platform plugin at run time, out of shlibdeps' sight; until fonts are built
+# in, the Liberation faces stand in for the ones the layouts were measured with.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+if(NOT EXISTS ${PROJECT_SOURCE_DIR}/resources/fonts)
+    string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", fonts-liberation2 | fonts-liberation")
+endif()
+# CPack puts the summary above it as the synopsis.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION [=[A trainer for people who have never used e-mail: older learners, children
+and adult beginners. In four steps it walks them through registering a
+mailbox with a web mail service and sending a first letter. Each step shows
+a picture of a web page with real input boxes and buttons laid over the
+fields drawn in it, so the learner types into what looks like the real page.
+
+Nothing typed is read, checked, stored or sent, and no network is needed, so
+a class can practise as often as it likes. All texts are Russian.
+
+The package holds two editions: mailtrainer, with windows of about 1020 by
+700 pixels centred on the screen, and mailtrainer-compact, with windows of
+about 920 by 640 pixels and a credit line on the first step.]=])
+
+include(CPack)
