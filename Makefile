@@ -1,33 +1,41 @@
-# The front door: `make run` to start the trainer, `make test` to check it.
-# Both install what is missing (scripts/install-deps), configure and build first.
-PRESET ?= default
-JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# The front door: `make run` to start the trainer, `make test` to check it. They are the
+# same as `bash scripts/run` and `bash scripts/test`, which need no make: each installs
+# what is missing (scripts/install-deps), configures and builds first.
+export PRESET ?= default
+export JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build run run-compact test pictures screenshots icon clean
+.PHONY: all deps build run run-compact test package bench pictures screenshots icon clean
 
 all: build
 
 deps:
-	scripts/install-deps
+	bash scripts/install-deps
 
-configure: deps
-	cmake --preset $(PRESET)
+build:
+	bash scripts/build --build-only
 
-build: configure
-	cmake --build --preset $(PRESET) -j $(JOBS)
+run:
+	bash scripts/run
 
-run: build
-	build/bin/mailtrainer
+run-compact:
+	bash scripts/run --compact
 
-run-compact: build
-	build/bin/mailtrainer-compact
+test:
+	bash scripts/test
 
-test: build
-	ctest --preset $(PRESET) -j $(JOBS)
+# build/mailtrainer_<version>_<arch>.deb
+package:
+	bash scripts/build --build-only --package
+	cd build && cpack -G DEB
+
+bench:
+	bash scripts/install-deps --build-only --bench
+	cmake --preset $(PRESET) -DMAILTRAINER_BUILD_BENCH=ON
+	cmake --build --preset $(PRESET) -j $(JOBS) --target bench_startup
 
 # Only when a page changed: renders pictures/pages/ with headless Chromium.
 pictures:
-	scripts/install-deps --pictures
+	bash scripts/install-deps --build-only --pictures
 	/usr/bin/python3 tools/render-pictures
 
 # The README's screenshots: the offscreen grabs of both editions' four steps.
@@ -38,8 +46,9 @@ screenshots: build
 		cp build/grabs/seams-compact-step$$n.png docs/screenshots/compact-step$$n.png; \
 	done
 
-# Only when the icon changed: needs rsvg-convert.
+# Only when the icon changed: renders resources/icon.svg with rsvg-convert.
 icon:
+	bash scripts/install-deps --build-only --pictures
 	/usr/bin/python3 tools/make-icon
 
 clean:
