@@ -14,22 +14,47 @@ function(mailtrainer_dep5_body out text)
     set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
-# Fonts built into the programs carry their own licences: one stanza per licence file
-# found beside them.
-function(mailtrainer_font_stanzas out)
-    file(GLOB licences CONFIGURE_DEPENDS
-         ${PROJECT_SOURCE_DIR}/resources/fonts/*LICENSE* ${PROJECT_SOURCE_DIR}/resources/fonts/*OFL*
-         ${PROJECT_SOURCE_DIR}/resources/fonts/*COPYING*)
+# Files built into the programs from resources/ (fonts, translations) keep the licences
+# that lie beside them as resources/<folder>/LICENSE*.
+file(GLOB MAILTRAINER_EMBEDDED_LICENCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/*/LICENSE*)
+
+# Their stanzas for the copyright file. A licence file that is itself in the
+# machine-readable format gives its own stanzas, less its header and the ones about
+# another distribution's packaging (debian/*); a plain licence text becomes one stanza.
+function(mailtrainer_embedded_stanzas out)
     set(stanzas "")
-    foreach(licence IN LISTS licences)
-        file(READ ${licence} text)
-        if(text MATCHES "SIL OPEN FONT LICENSE")
-            set(name "OFL-1.1")
-        elseif(text MATCHES "GNU GENERAL PUBLIC LICENSE")
-            set(name "GPL-2+ with font exception")
+    foreach(licence IN LISTS MAILTRAINER_EMBEDDED_LICENCES)
+        get_filename_component(dir ${licence} DIRECTORY)
+        get_filename_component(folder ${dir} NAME)
+        get_filename_component(name ${licence} NAME)
+        # One licence in a folder covers all of it; several each cover the files named
+        # like them (LICENSE.Inter: Inter*).
+        file(GLOB neighbours ${dir}/LICENSE*)
+        list(LENGTH neighbours count)
+        if(count EQUAL 1)
+            set(files "resources/${folder}/*")
         else()
-            get_filename_component(name ${licence} NAME)
-            set(name "other-${name}")
+            string(REGEX REPLACE "^LICENSE[.-]?" "" stem "${name}")
+            set(files "resources/${folder}/${stem}*")
+        endif()
+
+        file(READ ${licence} text)
+        string(REPLACE "\r" "" text "${text}")
+        if(text MATCHES "^Format: [^\n]*copyright-format")
+            string(REGEX REPLACE "^Format:[^\n]*(\n[^\n]+)*\n\n+" "" text "${text}")
+            string(REGEX REPLACE "(^|\n)Files: debian/[^\n]*(\n[^\n]+)*" "" text "${text}")
+            string(REGEX REPLACE "(^|\n)Files: \\*\n" "\\1Files: ${files}\n" text "${text}")
+            string(REGEX REPLACE "\n\n\n+" "\n\n" text "${text}")
+            string(STRIP "${text}" text)
+            string(APPEND stanzas "\n${text}\n")
+            continue()
+        endif()
+        if(text MATCHES "SIL OPEN FONT LICENSE")
+            set(licence_name "OFL-1.1")
+        elseif(text MATCHES "GNU GENERAL PUBLIC LICENSE")
+            set(licence_name "GPL")
+        else()
+            set(licence_name "other-${name}")
         endif()
         string(REGEX MATCHALL "[^\n]*[Cc]opyright \\([Cc]\\)[^\n]*" holders "${text}")
         list(TRANSFORM holders STRIP)
@@ -38,19 +63,24 @@ function(mailtrainer_font_stanzas out)
             set(holders "see the licence below")
         endif()
         mailtrainer_dep5_body(body "${text}")
-        string(APPEND stanzas "\nFiles: resources/fonts/*\nCopyright: ${holders}\nLicense: ${name}\n${body}\n")
+        string(APPEND stanzas "\nFiles: ${files}\nCopyright: ${holders}\nLicense: ${licence_name}\n${body}\n")
     endforeach()
     set(${out} "${stanzas}" PARENT_SCOPE)
 endfunction()
 
 if(WIN32 OR APPLE)
     install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+    foreach(licence IN LISTS MAILTRAINER_EMBEDDED_LICENCES)
+        get_filename_component(dir ${licence} DIRECTORY)
+        get_filename_component(folder ${dir} NAME)
+        install(FILES ${licence} DESTINATION ${CMAKE_INSTALL_DOCDIR}/${folder})
+    endforeach()
 else()
     set(doc ${CMAKE_BINARY_DIR}/packaging)
     file(READ ${PROJECT_SOURCE_DIR}/LICENSE mit)
     string(REGEX REPLACE "^MIT License[\n]+" "" mit "${mit}")
     mailtrainer_dep5_body(MAILTRAINER_LICENSE_TEXT "${mit}")
-    mailtrainer_font_stanzas(MAILTRAINER_FONT_STANZAS)
+    mailtrainer_embedded_stanzas(MAILTRAINER_EMBEDDED_STANZAS)
     configure_file(packaging/copyright.in ${doc}/copyright @ONLY)
 
     execute_process(COMMAND date -u -R -d "${MAILTRAINER_RELEASE_DATE} 12:00"

@@ -1,5 +1,6 @@
 # libjpeg-turbo's TurboJPEG API: through the CMake package libjpeg-turbo installs (vcpkg,
-# MSYS2, Debian and Ubuntu ship it), through pkg-config where a system has only that.
+# MSYS2, Debian and Ubuntu ship it; Debian's and Ubuntu's also need libjpeg-dev, whose
+# static library it names), through pkg-config where a system has only that.
 # Either way the result is the target PkgConfig::TURBOJPEG the toolkit layer links.
 find_package(libjpeg-turbo 2.0 CONFIG QUIET)
 if(TARGET libjpeg-turbo::turbojpeg)
@@ -12,7 +13,6 @@ if(turbojpeg_target)
     message(STATUS "TurboJPEG: ${turbojpeg_target} from ${libjpeg-turbo_DIR}")
     set_target_properties(${turbojpeg_target} PROPERTIES IMPORTED_GLOBAL TRUE)
     add_library(PkgConfig::TURBOJPEG ALIAS ${turbojpeg_target})
-    set(MAILTRAINER_TURBOJPEG_TARGET ${turbojpeg_target})
 else()
     find_package(PkgConfig REQUIRED)
     pkg_check_modules(TURBOJPEG REQUIRED IMPORTED_TARGET GLOBAL libturbojpeg)

@@ -83,7 +83,15 @@ def elf_sections(path):
             if line.strip().startswith("[") and "]" in line and line.split("]", 1)[1].split()}
 
 
-def check_tree(root, checks, stripped):
+def embedded_licences(source):
+    """resources/<folder>/LICENSE*: the licences of files built into the programs."""
+    resources = os.path.join(source, "resources")
+    return sorted(os.path.join(folder, name) for folder in os.listdir(resources)
+                  if os.path.isdir(os.path.join(resources, folder))
+                  for name in os.listdir(os.path.join(resources, folder)) if name.startswith("LICENSE"))
+
+
+def check_tree(root, checks, stripped, source):
     """What an installation under root/usr must hold, wherever it came from."""
     usr = os.path.join(root, PREFIX)
     for program, entry_id in ENTRIES.items():
@@ -139,6 +147,10 @@ def check_tree(root, checks, stripped):
                       "doc/copyright: not in the machine-readable format")
         checks.expect("License: Expat" in text and "Permission is hereby granted" in text,
                       "doc/copyright: lacks the MIT licence text")
+        for licence in embedded_licences(source):
+            folder = os.path.dirname(licence)
+            checks.expect(f"Files: resources/{folder}/" in text,
+                          f"doc/copyright: nothing about resources/{folder}, whose {licence} goes with the programs")
     checks.expect(os.path.isfile(os.path.join(doc, "changelog.gz")), "doc/changelog.gz: missing")
 
 
@@ -165,7 +177,7 @@ def install(args):
     run(args.cmake, "--install", args.build, "--prefix", "/" + PREFIX, "--strip",
         env=dict(os.environ, DESTDIR=root))
     checks = Checks()
-    check_tree(root, checks, stripped=True)
+    check_tree(root, checks, stripped=True, source=args.source)
     return checks.report(f"cmake --install --strip into {root}")
 
 
@@ -223,7 +235,7 @@ def deb(args):
 
     root = os.path.join(args.work, "root")
     run("dpkg-deb", "-x", path, root)
-    check_tree(root, checks, stripped=True)
+    check_tree(root, checks, stripped=True, source=args.source)
     return checks.report(path)
 
 
@@ -283,6 +295,7 @@ def desktop(args):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--work", required=True, help="scratch folder of this check")
+    parser.add_argument("--source", default=os.path.dirname(os.path.dirname(HERE)), help="the source tree")
     sub = parser.add_subparsers(dest="command", required=True)
     p = sub.add_parser("install")
     p.add_argument("--cmake", required=True)
