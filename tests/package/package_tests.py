@@ -50,6 +50,18 @@ class Checks:
         return 0
 
 
+def missing_tools(*names):
+    """Prints why a check is skipped when one of the tools it needs is not installed."""
+    missing = [name for name in names if not shutil.which(name)]
+    if missing:
+        print(f"skipped: {', '.join(missing)} not installed (scripts/install-deps installs them)")
+    return missing
+
+
+# Building and reading a Debian package.
+DEB_TOOLS = ("dpkg-deb", "dpkg-shlibdeps", "file")
+
+
 def run(*argv, env=None, cwd=None):
     done = subprocess.run(argv, capture_output=True, text=True, env=env, cwd=cwd)
     if done.returncode != 0:
@@ -182,10 +194,7 @@ def install(args):
 
 
 def validate(args):
-    tools = ("desktop-file-validate", "appstreamcli")
-    missing = [t for t in tools if not shutil.which(t)]
-    if missing:
-        print(f"skipped: {', '.join(missing)} not installed (scripts/install-deps installs them)")
+    if missing_tools("desktop-file-validate", "appstreamcli"):
         return SKIPPED
     usr = os.path.join(args.work, "root", PREFIX)
     checks = Checks()
@@ -207,6 +216,8 @@ def package_path(work):
 
 
 def deb(args):
+    if missing_tools(*DEB_TOOLS):
+        return SKIPPED
     shutil.rmtree(args.work, ignore_errors=True)
     run(args.cpack, "-G", "DEB", "-B", args.work, "--config", os.path.join(args.build, "CPackConfig.cmake"))
     path = package_path(args.work)
@@ -240,8 +251,7 @@ def deb(args):
 
 
 def lintian(args):
-    if not shutil.which("lintian"):
-        print("skipped: lintian not installed (scripts/install-deps installs it)")
+    if missing_tools("lintian", *DEB_TOOLS):
         return SKIPPED
     path = package_path(args.work)
     done = subprocess.run(["lintian", "--fail-on", "error", "--tag-display-limit", "0", "--info", path],
@@ -256,6 +266,8 @@ def lintian(args):
 
 
 def desktop(args):
+    if missing_tools(*DEB_TOOLS):
+        return SKIPPED
     sys.path.insert(0, DESKTOP_HARNESS)
     from desktop import Desktop, Failure, Program  # noqa: E402
     from desktop_tests import TITLES  # noqa: E402
