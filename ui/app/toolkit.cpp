@@ -1,6 +1,7 @@
 #include "app/toolkit.h"
 
 #include "base/failure.h"
+#include "window/accessibility.h"
 
 #include <optional>
 
@@ -11,6 +12,7 @@ void PrepareToolkit()
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     qunsetenv("QT_SCALE_FACTOR");
     qunsetenv("QT_SCREEN_SCALE_FACTORS");
+    InstallAccessibility();
 }
 
 TToolkit::TToolkit(int argc, char *argv[])

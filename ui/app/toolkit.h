@@ -7,7 +7,8 @@
 #include <functional>
 #include <memory>
 
-// Settings that must be in place before the Qt application object exists.
+// Settings that must be in place before the Qt application object exists, and the
+// interfaces the step windows show assistive technology.
 void PrepareToolkit();
 
 // Runs a program's start-up and event loop; an exception that escapes it is reported

@@ -22,4 +22,6 @@ void ApplyCommon(QWidget &control, const TControlCommon &common)
     control.setObjectName(common.name);
     control.setGeometry(common.left, common.top, common.width, common.height);
     ApplyFont(control, common.font);
+    control.setAccessibleName(common.accessibleName);
+    control.setAccessibleDescription(common.accessibleDescription);
 }

@@ -37,6 +37,7 @@ struct TComboBoxLayout {
                              [](const TFieldContext &in, const char *key, L &) { in.fields.Enum(key, kStyles); }),
             Field::Int("item height", &L::itemHeight, 1, kMaxItemHeight),
             Field::TabOrder<L>(),
+            Field::AccessibleName<L>(),
         };
         return fields;
     }

@@ -32,6 +32,7 @@ struct TEditLayout {
                 own.passwordChar = mask.front();
             }),
             Field::TabOrder<L>(),
+            Field::AccessibleName<L>(),
         };
         return fields;
     }

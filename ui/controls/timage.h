@@ -8,7 +8,8 @@
 
 // Paints its picture once, at natural size, from its own top-left corner: never
 // stretched or centred. A control larger than the picture shows the window behind it;
-// a smaller one shows only the picture's top-left part. Never takes focus.
+// a smaller one shows only the picture's top-left part. Never takes focus. A picture
+// with no accessible name is decoration (a white patch): screen readers are not shown it.
 class TImage : public QWidget {
     Q_OBJECT
 public:
@@ -17,6 +18,7 @@ public:
     TImage(const TControlCommon &common, const Layout &own, QWidget *parent);
 
     const TGraphicRef &Picture() const { return m_picture; }
+    bool IsDecoration() const { return accessibleName().isEmpty(); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

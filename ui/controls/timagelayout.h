@@ -26,6 +26,8 @@ struct TImageLayout {
                                                                    picture.Error());
                                             own.picture = *picture;
                                         }),
+            Field::AccessibleName<TImageLayout>(),
+            Field::AccessibleDescription<TImageLayout>(),
         };
         return fields;
     }

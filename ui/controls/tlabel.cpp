@@ -6,10 +6,13 @@
 #include <QPainter>
 
 TLabel::TLabel(const TControlCommon &common, const Layout &own, QWidget *parent)
-    : QWidget(parent), m_caption(own.caption), m_color(own.color), m_transparent(own.transparent)
+    : QLabel(parent), m_color(own.color), m_transparent(own.transparent)
 {
     ApplyCommon(*this, common);
     setFocusPolicy(Qt::NoFocus);
+    // Held as the text assistive technology reads; the label paints it itself, below.
+    setTextFormat(Qt::PlainText);
+    setText(own.caption);
 }
 
 void TLabel::paintEvent(QPaintEvent *)
@@ -19,5 +22,5 @@ void TLabel::paintEvent(QPaintEvent *)
         painter.fillRect(rect(), ToQColor(m_color, *this));
     painter.setFont(font());
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(QPoint(0, fontMetrics().ascent()), m_caption);
+    painter.drawText(QPoint(0, fontMetrics().ascent()), text());
 }

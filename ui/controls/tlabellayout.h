@@ -13,6 +13,7 @@ struct TLabelLayout {
     QString caption;
     TColor color = TColor::clDefault;  // what an opaque label fills its rectangle with
     bool transparent = true;
+    QString focusControl;  // the box this caption names for a screen reader, if any
 
     static const TFieldList<TLabelLayout> &Fields()
     {
@@ -22,6 +23,9 @@ struct TLabelLayout {
             Field::Text("caption", &L::caption),
             Field::Choice("colour", &L::color, kColorNames),
             Field::Bool("transparent", &L::transparent),
+            Field::Custom<L>("focus control", TNeed::Optional, [](const TFieldContext &in, const char *key, L &own) {
+                own.focusControl = Field::SpokenText(in, key);
+            }),
         };
         return fields;
     }

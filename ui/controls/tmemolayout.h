@@ -22,6 +22,7 @@ struct TMemoLayout {
             Field::Custom<L>("bidi mode", TNeed::Optional,
                              [](const TFieldContext &in, const char *key, L &) { in.fields.Enum(key, kBiDiModes); }),
             Field::TabOrder<L>(),
+            Field::AccessibleName<L>(),
         };
         return fields;
     }

@@ -91,3 +91,24 @@ void Field::ReadTabOrder(const TFieldContext &in, TControlLayout &control)
 {
     control.tabOrder = in.fields.Size("tab order");
 }
+
+QString Field::SpokenText(const TFieldContext &in, const char *key)
+{
+    const QString text = in.fields.Text(key);
+    if (text.trimmed().isEmpty())
+        in.fields.Fail(QLatin1String(key), QStringLiteral("must not be empty"));
+    return text;
+}
+
+void Field::ReadAccessibleName(const TFieldContext &in, TControlLayout &control)
+{
+    control.accessibleName = SpokenText(in, "accessible name");
+}
+
+void Field::ReadAccessibleDescription(const TFieldContext &in, TControlLayout &control)
+{
+    if (control.accessibleName.isEmpty())
+        in.fields.Fail(QStringLiteral("accessible description"),
+                       QStringLiteral("needs an \"accessible name\" (a picture without one is decoration)"));
+    control.accessibleDescription = SpokenText(in, "accessible description");
+}

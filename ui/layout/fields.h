@@ -166,6 +166,11 @@ TFieldDecl<Own> Custom(const char *key, TNeed need,
 // Fields of the control's record that several kinds take.
 void ReadFont(const TFieldContext &in, TControlLayout &control);
 void ReadTabOrder(const TFieldContext &in, TControlLayout &control);
+void ReadAccessibleName(const TFieldContext &in, TControlLayout &control);
+void ReadAccessibleDescription(const TFieldContext &in, TControlLayout &control);
+
+// A text a screen reader says, or a name it is looked up by: never blank.
+QString SpokenText(const TFieldContext &in, const char *key);
 
 // "font": one of the window's fonts by name; left out, the control keeps the window font.
 template <class Own>
@@ -179,6 +184,23 @@ template <class Own>
 TFieldDecl<Own> TabOrder()
 {
     return {"tab order", TNeed::Required, [](const TFieldContext &in, TControlLayout &c, Own &) { ReadTabOrder(in, c); }};
+}
+
+// "accessible name": what a screen reader calls the control, for a box whose caption is
+// only drawn in the picture, or a picture; a picture without one is decoration.
+template <class Own>
+TFieldDecl<Own> AccessibleName()
+{
+    return {"accessible name", TNeed::Optional,
+            [](const TFieldContext &in, TControlLayout &c, Own &) { ReadAccessibleName(in, c); }};
+}
+
+// "accessible description": what a named picture shows, in a sentence; after the name.
+template <class Own>
+TFieldDecl<Own> AccessibleDescription()
+{
+    return {"accessible description", TNeed::Optional,
+            [](const TFieldContext &in, TControlLayout &c, Own &) { ReadAccessibleDescription(in, c); }};
 }
 
 }  // namespace Field

@@ -128,6 +128,7 @@ public:
             form.controls.push_back(ReadControl(controls[i].toObject(), i));
         }
         CheckMembers(form);
+        CheckFocusControls(form);
         return form;
     }
 
@@ -190,6 +191,35 @@ private:
         const TFieldContext in{f, m_fonts, m_pictures, m_class};
         ReadDeclared<TControlCommon>(in, common, c, c);
         ReadDeclared(in, fields, c, own);
+    }
+
+    // A box has one name for a screen reader: from the label that names it, or its own,
+    // never both, so that what is heard cannot depend on which of them wins.
+    void CheckFocusControls(const TFormLayout &form) const
+    {
+        QHash<QString, QString> namedBy;  // control, the label that names it
+        for (const TControlLayout &label : form.controls) {
+            const auto *own = std::get_if<TLabelLayout>(&label.own);
+            if (!own || own->focusControl.isEmpty())
+                continue;
+            const auto fail = [&](const QString &why) {
+                throw TLayoutFault{QStringLiteral("%1: %2: \"focus control\" names %3, %4")
+                                       .arg(m_resource, label.name, own->focusControl, why)};
+            };
+            const auto target = std::find_if(form.controls.begin(), form.controls.end(),
+                                             [&](const TControlLayout &c) { return c.name == own->focusControl; });
+            if (target == form.controls.end())
+                fail(QStringLiteral("which this window does not have"));
+            if (!target->IsWindowed())
+                fail(QStringLiteral("a %1, which takes no focus").arg(KindName(target->kind)));
+            if (target->kind == TControlKind::Button)
+                fail(QStringLiteral("a button, which its own caption names"));
+            if (!target->accessibleName.isEmpty())
+                fail(QStringLiteral("which has its own \"accessible name\""));
+            if (namedBy.contains(target->name))
+                fail(QStringLiteral("which %1 names already").arg(namedBy.value(target->name)));
+            namedBy.insert(target->name, label.name);
+        }
     }
 
     void CheckMembers(const TFormLayout &form) const

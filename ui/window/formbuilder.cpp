@@ -8,6 +8,8 @@
 #include "controls/tmemo.h"
 #include "window/tform.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <type_traits>
 #include <variant>
@@ -49,8 +51,10 @@ void BuildForm(TForm &form, TFormLayout layout, const TFormClass &formClass)
         form.setFixedSize(layout.clientSize);
 
     std::vector<std::pair<int, QWidget *>> windowed;
+    QHash<QString, QWidget *> byName;
     for (const TControlLayout &c : layout.controls) {
         QWidget *control = CreateControl(c, form);
+        byName.insert(c.name, control);
         if (const TFormClass::MemberSlot *member = formClass.FindMember(c.name))
             member->bind(form, control);
         if (const auto *own = std::get_if<TButtonLayout>(&c.own); own && !own->onClick.isEmpty()) {
@@ -60,6 +64,10 @@ void BuildForm(TForm &form, TFormLayout layout, const TFormClass &formClass)
         if (c.IsWindowed())
             windowed.emplace_back(c.tabOrder, control);
     }
+
+    for (const TControlLayout &c : layout.controls)
+        if (const auto *own = std::get_if<TLabelLayout>(&c.own); own && !own->focusControl.isEmpty())
+            static_cast<TLabel *>(byName.value(c.name))->SetFocusControl(byName.value(own->focusControl));
 
     // Native controls lie above every picture and label, whatever their place in the list.
     for (auto &[tabOrder, control] : windowed)
