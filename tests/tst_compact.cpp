@@ -23,7 +23,7 @@ QRect Bounds(const TControlLayout &c) { return {c.left, c.top, c.width, c.height
 QStringList OwnFields(const TImageLayout &o) { return {o.pictureName}; }
 QStringList OwnFields(const TLabelLayout &o)
 {
-    return {o.caption, QString::number(int(o.color)), QString::number(o.transparent)};
+    return {o.caption, QString::number(int(o.color)), QString::number(o.transparent), o.focusControl};
 }
 QStringList OwnFields(const TEditLayout &o) { return {o.passwordChar ? QString(*o.passwordChar) : QString()}; }
 QStringList OwnFields(const TComboBoxLayout &o) { return {o.items.join(QLatin1Char('|')), QString::number(o.itemHeight)}; }
@@ -35,7 +35,7 @@ QString Content(const TControlLayout &c)
 {
     const TFontSpec font = c.font.value_or(TFontSpec{});
     return (QStringList{KindName(c.kind), QString::number(c.tabOrder), font.name, QString::number(font.height),
-                        QString::number(font.style.bold)} +
+                        QString::number(font.style.bold), c.accessibleName, c.accessibleDescription} +
             std::visit([](const auto &own) { return OwnFields(own); }, c.own))
         .join(QLatin1Char(';'));
 }

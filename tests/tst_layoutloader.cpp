@@ -86,6 +86,7 @@ void TestLayoutLoader::fixtureLoadsEveryField()
     QCOMPARE(image.left, -8);
     QVERIFY(image.As<TImageLayout>().picture);
     QVERIFY(!image.font);
+    QVERIFY(image.accessibleName.isEmpty());  // decoration
     const TControlLayout &button = layout->controls[1];
     QCOMPARE(button.As<TButtonLayout>().caption, QStringLiteral("Дальше"));
     QCOMPARE(button.As<TButtonLayout>().onClick, QStringLiteral("Button1Click"));
@@ -174,6 +175,37 @@ void TestLayoutLoader::brokenLayoutsAreRefused_data()
     { "kind": "TComboBox", "name": "ComboBox1", "left": 0, "top": 0, "width": 10, "height": 10, "tab order": 1,
       "style": "csDropDownList", "item height": 0, "items": [] })",
         R"(TTESTFORM: ComboBox1: "item height" must be from 1 to 400)");
+    // What a screen reader is told: one name per box, given once, for a box that exists.
+    const char *const labelAndBox = R"("click handler": "Button1Click" },
+    { "kind": "TLabel", "name": "Label1", "left": 0, "top": 0, "width": 10, "height": 10,
+      "caption": "Имя", "colour": "clDefault", "transparent": true, "focus control": "Edit1" },
+    { "kind": "TEdit", "name": "Edit1", "left": 0, "top": 0, "width": 10, "height": 10, "tab order": 1 })";
+    const auto labelled = [&](const char *name, const char *from, const char *to, const char *message) {
+        QString fixture = QString::fromUtf8(labelAndBox);
+        fixture.replace(QString::fromUtf8(from), QString::fromUtf8(to));
+        row(name, R"("click handler": "Button1Click" })", fixture.toUtf8().constData(), message);
+    };
+    labelled("label naming no control", R"("focus control": "Edit1")", R"("focus control": "Edit2")",
+             R"(TTESTFORM: Label1: "focus control" names Edit2, which this window does not have)");
+    labelled("label naming a picture", R"("focus control": "Edit1")", R"("focus control": "Image1")",
+             R"(TTESTFORM: Label1: "focus control" names Image1, a TImage, which takes no focus)");
+    labelled("label naming a button", R"("focus control": "Edit1")", R"("focus control": "Button1")",
+             R"(TTESTFORM: Label1: "focus control" names Button1, a button, which its own caption names)");
+    labelled("box named twice", R"("tab order": 1 })", R"("tab order": 1, "accessible name": "Имя" })",
+             R"(TTESTFORM: Label1: "focus control" names Edit1, which has its own "accessible name")");
+    labelled("two labels for one box", R"("tab order": 1 })", R"("tab order": 1 },
+    { "kind": "TLabel", "name": "Label2", "left": 0, "top": 0, "width": 10, "height": 10,
+      "caption": "Ещё", "colour": "clDefault", "transparent": true, "focus control": "Edit1" })",
+             R"(TTESTFORM: Label2: "focus control" names Edit1, which Label1 names already)");
+    row("blank accessible name", R"("picture": "PicWhitePatch")",
+        R"("picture": "PicWhitePatch", "accessible name": "  ")",
+        R"(TTESTFORM: Image1: "accessible name" must not be empty)");
+    row("description of a decoration", R"("picture": "PicWhitePatch")",
+        R"("picture": "PicWhitePatch", "accessible description": "Белое")",
+        R"(TTESTFORM: Image1: "accessible description" needs an "accessible name" (a picture without one is decoration))");
+    row("accessible name on a button", R"("caption": "Дальше")",
+        R"("caption": "Дальше", "accessible name": "Далее")",
+        R"(TTESTFORM: Button1: "accessible name" is not a field of TButton)");
     // A key given twice: JSON keeps the last value silently, the loader names it.
     row("window field twice", R"("caption": "Проба ")", R"("caption": "Проба ", "caption": "x")",
         R"(TTESTFORM: "caption" is given twice)");
