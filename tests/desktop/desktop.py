@@ -523,14 +523,16 @@ class Desktop:
 class Program:
     """An executable started on a desktop; stopped when the block ends if it still runs."""
 
-    def __init__(self, desktop, executable, wrapper=()):
-        """wrapper: a command line the executable runs under (strace, valgrind)."""
+    def __init__(self, desktop, executable, wrapper=(), environment=None):
+        """wrapper: a command line the executable runs under (strace, valgrind);
+        environment: variables set for it beyond the desktop's own."""
         if not os.access(executable, os.X_OK):
             raise Failure(f"{executable} is not built")
         self.desktop = desktop
         self.name = os.path.basename(executable)
         self._log = tempfile.TemporaryFile(mode="w+")
         env = desktop.environment()
+        env.update(environment or {})
         env["QT_QPA_PLATFORM"] = "xcb"
         self.proc = start([*wrapper, executable], self._log, env=env)
 

@@ -13,6 +13,12 @@ window manager, driven by real input.
   close EDITION STEP
       Goes to the step and closes it through the window manager: the program must end
       with exit code 0.
+  screen-reader EDITION
+      Runs the program with accessibility on and an accessibility bus (AT-SPI) of its own,
+      reads every step as a screen reader does and goes on by the buttons' Press action:
+      each window is a frame named by its title, every field has its name (the caption
+      it stands under labels it on step 2), the first field has the focus, and each page
+      picture, step 4's above all, says what it shows.
   twice EDITION --keys "Return Return" | --hold Return
       Presses step 3's «Отправить» from the keyboard the way a hasty hand does: a key
       pressed twice in quick succession, or held until it repeats. Step 4 must show and
@@ -30,6 +36,7 @@ from dataclasses import dataclass
 sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+from atspi import AccessibilityBus  # noqa: E402
 from desktop import Desktop, Failure, Program, poll  # noqa: E402
 from stepimages import step_images  # noqa: E402
 
@@ -360,6 +367,71 @@ def twice(args):
     return checks
 
 
+# What a screen reader says for each focusable control, the same in both editions:
+# (role, name, whether the caption it stands under labels it). First the one that has
+# the focus when the step shows.
+SPOKEN = {
+    1: [("push button", "Завести ящик", False)],
+    2: [("text", "Имя", True), ("text", "Фамилия", True), ("text", "Придумайте логин", True),
+        ("password text", "Придумайте пароль", True), ("password text", "Повторите   пароль", True),
+        ("text", "Ответ на контрольный вопрос", True), ("combo box", "Выберите контрольный вопрос", True),
+        ("text", "Введите код с картинки", True), ("push button", "Перейти к использованию почты", False)],
+    3: [("text", "Кому", False), ("text", "Тема", False), ("push button", "Отправить", False),
+        ("text", "Текст письма", False)],
+    4: [("push button", "Выход", False)],
+}
+SENT_PAGE = ("Ваше письмо успешно отправлено",
+             "Страница почты после отправки: вверху отметка «Письмо отправлено», посередине надпись "
+             "«Ваше письмо успешно отправлено» и картинки для оформления почты, ниже кнопка «Выход».")
+
+
+def screen_reader(args):
+    checks = Checks()
+    expect = checks.expect
+    executable = EXECUTABLES[args.edition]
+    with Desktop(1280, 1024) as d, AccessibilityBus(d) as bus, \
+            Program(d, os.path.join(args.bin_dir, executable),
+                    environment={"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}) as p:
+        app = bus.application(executable)
+        for step in EDITIONS[args.edition]:
+            window = bus.shown_window(app, step.title)
+            name = f"step {step.number}"
+            print(f"{name}: {window.role} {window.name!r}", flush=True)
+            expect(window.role == "frame", f"{name}: the window should be a frame, is a {window.role}")
+
+            spoken = SPOKEN[step.number]
+            first = spoken[0][1]
+            focused = poll(lambda: [c for c in bus.children(window.accessible) if "focused" in c.states])
+            expect([c.name for c in focused] == [first],
+                   f"{name}: {first!r} should have the focus, {[c.describe() for c in focused]} has it")
+
+            controls = bus.children(window.accessible)
+            for c in controls:
+                print(f"  {c.describe()}", flush=True)
+            heard = sorted((c.role, c.name, c.labelled_by == (c.name,)) for c in controls if "focusable" in c.states)
+            expect(heard == sorted(spoken), f"{name}: the focusable controls should be {sorted(spoken)}, "
+                                            f"a screen reader hears {heard}")
+            unnamed = [c.role for c in controls if "focusable" in c.states and not c.name.strip()]
+            expect(not unnamed, f"{name}: controls without a name: {unnamed}")
+
+            pictures = [c for c in controls if c.role == "image"]
+            expect(len(pictures) == 1 and pictures[0].name and pictures[0].description,
+                   f"{name}: the page picture alone should be exposed, with a name and a description; "
+                   f"the pictures exposed are {[(c.name, c.description) for c in pictures]}")
+            if step.number == 4 and pictures:
+                expect((pictures[0].name, pictures[0].description) == SENT_PAGE,
+                       f"{name}: the page should say {SENT_PAGE}, says {(pictures[0].name, pictures[0].description)}")
+
+            button = [c for c in controls if c.role == "push button"]
+            if not button:
+                raise Failure(f"{name}: no button to go on with")
+            bus.press(button[0])
+        code = p.wait_exit("step 4's button was pressed through its Press action")
+        expect(code == 0, f"step 4's Press action should end the program with exit code 0, it ended with "
+                          f"{code}; its output: {p.output()}")
+    return checks
+
+
 POLL_STAY = 0.05
 
 
@@ -384,6 +456,9 @@ def main():
     p.add_argument("edition", choices=EDITIONS)
     p.add_argument("step", choices=("1", "2", "3", "4"))
     p.set_defaults(run=close)
+    p = sub.add_parser("screen-reader")
+    p.add_argument("edition", choices=EDITIONS)
+    p.set_defaults(run=screen_reader)
     p = sub.add_parser("twice")
     p.add_argument("edition", choices=EDITIONS)
     how = p.add_mutually_exclusive_group(required=True)
