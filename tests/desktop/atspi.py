@@ -12,6 +12,8 @@ from dataclasses import dataclass
 from desktop import Failure, poll, require_tools, start, stop_process
 
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+# The events a screen reader speaks on: a window coming to the front, the focus moving.
+ANNOUNCING = ("window:activate", "object:state-changed:focused")
 
 
 @dataclass
@@ -43,6 +45,9 @@ class AccessibilityBus:
         self._launcher = None
         self._log = None
         self.atspi = None
+        self.events = []  # (type, detail1, role, name) of every announcing event, in order
+        self._listener = None
+        self._context = None
 
     def __enter__(self):
         env = self.desktop.environment()
@@ -56,18 +61,44 @@ class AccessibilityBus:
         try:
             import gi
             gi.require_version("Atspi", "2.0")
-            from gi.repository import Atspi
+            from gi.repository import Atspi, GLib
         except (ImportError, ValueError) as error:
             raise Failure(f"libatspi's Python bindings are missing ({error}): scripts/install-deps "
                           "installs gir1.2-atspi-2.0 and python3-gi") from None
         self.atspi = Atspi
+        self._context = GLib.MainContext.default()
+        self._listener = Atspi.EventListener.new(self._record)
+        for kind in ANNOUNCING:
+            self._listener.register(kind)
         return self
 
     def __exit__(self, *exc):
+        if self._listener is not None:
+            for kind in ANNOUNCING:
+                self._listener.deregister(kind)
         stop_process(self._launcher)
         if self._log:
             self._log.close()
         return False
+
+    def _record(self, event):
+        source = event.source
+        self.events.append((event.type, event.detail1, source.get_role_name(), source.get_name()))
+
+    def deliver(self):
+        """Hands the events that have come in to the listener (libatspi queues them on the
+        main context, which nothing else here runs)."""
+        while self._context.iteration(False):
+            pass
+
+    def announced(self, since, *wanted):
+        """Waits until the events after index since hold each of wanted, (type, detail1,
+        role, name), in that order; returns whether they did."""
+        def heard():
+            self.deliver()
+            rest = iter(self.events[since:])
+            return all(any(event == w for event in rest) for w in wanted)
+        return poll(heard)
 
     def applications(self):
         desktop = self.atspi.get_desktop(0)

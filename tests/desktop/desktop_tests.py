@@ -16,9 +16,10 @@ window manager, driven by real input.
   screen-reader EDITION
       Runs the program with accessibility on and an accessibility bus (AT-SPI) of its own,
       reads every step as a screen reader does and goes on by the buttons' Press action:
-      each window is a frame named by its title, every field has its name (the caption
-      it stands under labels it on step 2), the first field has the focus, and each page
-      picture, step 4's above all, says what it shows.
+      each window is a frame named by its title and announced by it as it comes to the
+      front, the focus then moves into the first field, every field has its name (the
+      caption it stands under labels it on step 2), and each page picture, step 4's above
+      all, says what it shows.
   twice EDITION --keys "Return Return" | --hold Return
       Presses step 3's «Отправить» from the keyboard the way a hasty hand does: a key
       pressed twice in quick succession, or held until it repeats. Step 4 must show and
@@ -393,6 +394,7 @@ def screen_reader(args):
             Program(d, os.path.join(args.bin_dir, executable),
                     environment={"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}) as p:
         app = bus.application(executable)
+        since = 0
         for step in EDITIONS[args.edition]:
             window = bus.shown_window(app, step.title)
             name = f"step {step.number}"
@@ -400,7 +402,14 @@ def screen_reader(args):
             expect(window.role == "frame", f"{name}: the window should be a frame, is a {window.role}")
 
             spoken = SPOKEN[step.number]
-            first = spoken[0][1]
+            role, first = spoken[0][:2]
+            # What a screen reader says as the step appears: the window's title, then the field.
+            announcement = [("window:activate", 0, "frame", step.title),
+                            ("object:state-changed:focused", 1, role, first)]
+            expect(bus.announced(since, *announcement),
+                   f"{name}: a screen reader should hear {announcement} in that order; it heard "
+                   f"{bus.events[since:]}")
+            since = len(bus.events)
             focused = poll(lambda: [c for c in bus.children(window.accessible) if "focused" in c.states])
             expect([c.name for c in focused] == [first],
                    f"{name}: {first!r} should have the focus, {[c.describe() for c in focused]} has it")
