@@ -151,7 +151,7 @@ void TestCompact::step1IsAToolWindowWithACredit()
     QCOMPARE(Form1->minimumSize(), Form1->maximumSize());
     QVERIFY(Form1->Label1);
     QCOMPARE(Form1->Label1->Caption(), QStringLiteral(MAILTRAINER_CREDIT));
-    QCOMPARE(Form1->Label1->font(), QApplication::font());
+    QCOMPARE(Form1->Label1->font(), Form1->font());
 
     Form1->Show();
     QVERIFY(QTest::qWaitForWindowExposed(Form1));

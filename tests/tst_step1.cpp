@@ -35,8 +35,8 @@ void TestStep1::controls()
     QCOMPARE(Form1->Image1->geometry(), QRect(40, 16, 952, 658));
     QCOMPARE(Form1->Button1->geometry(), QRect(864, 104, 105, 25));
     QCOMPARE(Form1->Button1->text(), QStringLiteral("Завести ящик"));
-    QCOMPARE(Form1->Button1->font(), QApplication::font());  // the window font
-    QVERIFY(Form1->Label1 == nullptr);                      // no credit line in this edition
+    QCOMPARE(Form1->Button1->font(), Form1->font());  // the window font
+    QVERIFY(Form1->Label1 == nullptr);                // no credit line in this edition
     QCOMPARE(Form1->Image1->focusPolicy(), Qt::NoFocus);
 }
 

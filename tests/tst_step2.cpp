@@ -39,7 +39,8 @@ void TestStep2::controls_data()
     QTest::addColumn<QString>("face");  // "" for the window font
     QTest::addColumn<int>("pixels");
     QTest::addColumn<QString>("caption");
-    const QString times = QStringLiteral("Liberation Serif"), arial = QStringLiteral("Liberation Sans");
+    const QString times = QStringLiteral("Liberation Serif"), arial = QStringLiteral("Liberation Sans"),
+                  black = QStringLiteral("Inter");
     const auto row = [](const char *name, QRect bounds, QString face, int pixels, const char *caption = "") {
         QTest::newRow(name) << QString::fromLatin1(name) << bounds << face << pixels << QString::fromUtf8(caption);
     };
@@ -63,7 +64,7 @@ void TestStep2::controls_data()
     row("Image5", {310, 272, 301, 24}, "", 0);
     row("ComboBox1", {364, 397, 260, 27}, times, 16);
     row("Label8", {364, 504, 193, 22}, times, 19, "Введите код с картинки");
-    row("Label9", {364, 536, 71, 24}, arial, 16, "RtW12U");
+    row("Label9", {364, 536, 71, 24}, black, 16, "RtW12U");
     row("Edit7", {453, 536, 167, 27}, times, 16);
     row("Button1", {360, 584, 264, 26}, arial, 16, "Перейти к использованию почты");
 }

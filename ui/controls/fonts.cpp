@@ -1,26 +1,40 @@
 #include "controls/fonts.h"
 
+#include <QDir>
+#include <QFontDatabase>
 #include <QPalette>
+
+#include <algorithm>
 
 namespace {
 
 struct FaceStandIn {
-    const char *face;
-    const char *family;
+    const char *face;     // as the layouts name it
+    const char *family;   // the embedded face drawn instead
     QFont::Weight weight;  // the stand-in's weight when the style asks for no bold
 };
 
-// On systems without the Windows core fonts these metric-compatible faces keep text
-// the size the layouts were measured with.
-#ifdef Q_OS_WIN
-constexpr FaceStandIn kStandIns[] = {{"Arial Black", "Arial Black", QFont::Black}};
-#else
+// The layouts were measured with the Windows core fonts. These embedded faces keep text
+// that size on every system, whatever fonts it has or how fontconfig aliases them:
+// Liberation is metric-compatible, and Inter Black is the free black sans closest in
+// width to the one face Liberation has no match for.
 constexpr FaceStandIn kStandIns[] = {
     {"Arial", "Liberation Sans", QFont::Normal},
     {"Times New Roman", "Liberation Serif", QFont::Normal},
-    {"Arial Black", "Liberation Sans", QFont::Black},
+    {"Arial Black", "Inter", QFont::Black},
 };
-#endif
+
+void RegisterEmbeddedFaces()
+{
+    static const bool registered = [] {
+        const QDir faces(QStringLiteral(":/fonts"));
+        for (const QString &file : faces.entryList(QDir::Files))
+            if (QFontDatabase::addApplicationFont(faces.filePath(file)) < 0)
+                qWarning("cannot register the embedded face %s", qPrintable(file));
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
 
 // Draft and proof quality choose how raster fonts are scaled on Windows; for the outline
 // faces used here they draw as the default does.
@@ -41,16 +55,17 @@ QFont::StyleStrategy StrategyFor(TFontQuality quality)
 
 QFont ToQFont(const TFontSpec &layoutFont)
 {
+    RegisterEmbeddedFaces();
     QFont font;
-    QString family = layoutFont.name;
+    QStringList families{layoutFont.name};
     QFont::Weight weight = QFont::Normal;
     for (const FaceStandIn &standIn : kStandIns) {
         if (layoutFont.name.compare(QLatin1String(standIn.face), Qt::CaseInsensitive) == 0) {
-            family = QLatin1String(standIn.family);
+            families = {QLatin1String(standIn.family)};
             weight = standIn.weight;
         }
     }
-    font.setFamilies({family, layoutFont.name});
+    font.setFamilies(families);
     font.setPixelSize(-layoutFont.height);
     font.setWeight(layoutFont.style.bold ? std::max(weight, QFont::Bold) : weight);
     font.setItalic(layoutFont.style.italic);

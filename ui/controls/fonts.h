@@ -7,8 +7,8 @@
 #include <QFont>
 #include <QWidget>
 
-// A font whose characters are -height pixels high, on the face the layout names or,
-// where that face is not installed, on its metric-compatible stand-in.
+// A font whose characters are -height pixels high, on the embedded face that stands in
+// for the one the layout names; sized in pixels, so no DPI or font setting changes it.
 QFont ToQFont(const TFontSpec &layoutFont);
 
 // The colour of a named toolkit colour; clDefault is the widget's own window colour.

@@ -79,12 +79,17 @@ void TFields::RejectUnknown(const std::function<bool(const QString &key)> &allow
             Fail(it.key(), QStringLiteral("is not a field of %1").arg(owner));
 }
 
+TFontSpec Field::NamedFont(const TFields &fields, const QHash<QString, TFontSpec> &fonts)
+{
+    const QString font = fields.Text("font");
+    if (!fonts.contains(font))
+        fields.Fail(QStringLiteral("font"), QStringLiteral("names the unknown font \"%1\"").arg(font));
+    return fonts.value(font);
+}
+
 void Field::ReadFont(const TFieldContext &in, TControlLayout &control)
 {
-    const QString font = in.fields.Text("font");
-    if (!in.fonts.contains(font))
-        in.fields.Fail(QStringLiteral("font"), QStringLiteral("names the unknown font \"%1\"").arg(font));
-    control.font = in.fonts.value(font);
+    control.font = NamedFont(in.fields, in.fonts);
 }
 
 void Field::ReadTabOrder(const TFieldContext &in, TControlLayout &control)

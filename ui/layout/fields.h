@@ -163,6 +163,9 @@ TFieldDecl<Own> Custom(const char *key, TNeed need,
             }};
 }
 
+// "font" of a control or of the window: one of the window's fonts, by name.
+TFontSpec NamedFont(const TFields &fields, const QHash<QString, TFontSpec> &fonts);
+
 // Fields of the control's record that several kinds take.
 void ReadFont(const TFieldContext &in, TControlLayout &control);
 void ReadTabOrder(const TFieldContext &in, TControlLayout &control);

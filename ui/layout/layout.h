@@ -32,5 +32,6 @@ struct TFormLayout {
     QSize clientSize;
     TBorderStyle borderStyle = TBorderStyle::bsSizeable;
     TPosition position = TPosition::poScreenCenter;
+    std::optional<TFontSpec> font;  // the font of controls without their own; none: the toolkit's
     std::vector<TControlLayout> controls;
 };

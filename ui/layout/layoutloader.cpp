@@ -42,7 +42,8 @@ constexpr TNamed<TFontQuality> kQualities[] = {
 
 const char *const kFormFields[] = {"class name",    "name",         "caption",   "left",
                                    "top",           "client width", "client height",
-                                   "border style",  "placement",    "fonts",     "controls"};
+                                   "border style",  "placement",    "fonts",     "font",
+                                   "controls"};
 const char *const kFontFields[] = {"name", "height", "colour", "style", "character set", "pitch", "quality"};
 
 template <class Own>
@@ -120,6 +121,8 @@ public:
         form.position = f.Enum("placement", kPositions);
         if (f.Has("fonts"))
             ReadFonts(TFields(f.Object("fonts"), m_resource + QStringLiteral(": fonts: ")));
+        if (f.Has("font"))  // the font of every control without one of its own
+            form.font = Field::NamedFont(f, m_fonts);
 
         const QJsonArray controls = f.Array("controls");
         for (qsizetype i = 0; i < controls.size(); ++i) {

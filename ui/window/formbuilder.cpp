@@ -1,5 +1,6 @@
 #include "window/formbuilder.h"
 
+#include "controls/fonts.h"
 #include "controls/tbutton.h"
 #include "controls/tcombobox.h"
 #include "controls/tedit.h"
@@ -45,6 +46,7 @@ void BuildForm(TForm &form, TFormLayout layout, const TFormClass &formClass)
     form.setObjectName(layout.name);
     form.setWindowFlags(FrameFlags(layout.borderStyle));
     form.setWindowTitle(layout.caption);
+    ApplyFont(form, layout.font);  // inherited by every control without a font of its own
     if (layout.borderStyle == TBorderStyle::bsSizeable)
         form.resize(layout.clientSize);
     else
