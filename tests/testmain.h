@@ -1,5 +1,6 @@
 #pragma once
-// Test programs start Qt the way the program does (device pixels, no scaling).
+// Test programs start Qt the way the program does: device pixels, no scaling, the
+// program's own style and palette, Qt's texts in Russian.
 
 #include "app/toolkit.h"
 
@@ -12,6 +13,7 @@
         PrepareToolkit();                                \
         QApplication app(argc, argv);                    \
         QApplication::setApplicationName("mailtrainer"); \
+        SetUpApplication();                              \
         TestClass test;                                  \
         return QTest::qExec(&test, argc, argv);          \
     }

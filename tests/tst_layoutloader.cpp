@@ -104,7 +104,7 @@ void TestLayoutLoader::brokenLayoutsAreRefused_data()
         QTest::newRow(name) << QString::fromUtf8(from) << QString::fromUtf8(to) << QString::fromUtf8(message);
     };
     row("not JSON", R"("left": 0,)", R"("left": 0,,)",
-        "TTESTFORM: line 2, column 87: unterminated object");
+        "TTESTFORM: line 2, column 87: незавершённый объект");  // Qt's reason, in Russian as Qt's texts are
     row("unknown kind", R"("kind": "TImage")", R"("kind": "TPicture")",
         R"(TTESTFORM: Image1: "kind" has the unknown value "TPicture" (expected TImage, TLabel, TEdit, TComboBox, TMemo, TButton))");
     row("missing field", R"("left": 10, "top": 10,)", R"("left": 10,)",

@@ -40,7 +40,9 @@ std::unique_ptr<TForm> TApplication::CreateFormOf(const TFormClass &formClass)
 {
     TResult<TFormLayout> layout = LoadBuiltInLayout(formClass, m_pictures, m_layoutFolder);
     if (!layout) {
-        ReportFailure(TFailureStage::StartUp, layout.Error());
+        ReportFailure(TFailureStage::StartUp, layout.Error(),
+                      QStringLiteral("Не удалось построить окно %1: его описание внутри программы повреждено.")
+                          .arg(formClass.ClassName()));
         m_failed = true;
         return nullptr;
     }

@@ -1,9 +1,44 @@
 #include "app/toolkit.h"
 
+#include "app/appearance.h"
+#include "app/commandline.h"
+#include "app/platformchoice.h"
 #include "base/failure.h"
 #include "window/accessibility.h"
 
-#include <optional>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+void PrintLine(FILE *stream, const QString &text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    if (!text.endsWith(QLatin1Char('\n')))
+        std::fputc('\n', stream);
+    std::fflush(stream);
+}
+
+QString ProgramName() { return QCoreApplication::applicationName(); }
+
+// Qt ends a start-up whose window system fails with qFatal and an abort. The display is
+// checked beforehand; this only catches what that check cannot foresee (a platform
+// plugin that is missing or broken), with one line and exit code 1 instead.
+QtMessageHandler g_defaultHandler = nullptr;
+QString g_programName;
+
+void ExitOnFatalStart(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type != QtFatalMsg) {
+        g_defaultHandler(type, context, message);
+        return;
+    }
+    PrintLine(stderr, QStringLiteral("%1: не удалось открыть окна / cannot open windows: %2")
+                          .arg(g_programName, message.section(QLatin1Char('\n'), 0, 0)));
+    std::_Exit(kFailureExitCode);
+}
+
+}  // namespace
 
 void PrepareToolkit()
 {
@@ -13,16 +48,73 @@ void PrepareToolkit()
     qunsetenv("QT_SCALE_FACTOR");
     qunsetenv("QT_SCREEN_SCALE_FACTORS");
     InstallAccessibility();
+    QCoreApplication::setApplicationVersion(QStringLiteral(MAILTRAINER_VERSION));
 }
 
-TToolkit::TToolkit(int argc, char *argv[])
+void SetUpApplication(const QString &style)
 {
-    m_argv[0] = argc > 0 ? argv[0] : const_cast<char *>("mailtrainer");
+    InstallRussianTranslation();
+    ApplyAppearance(style);
+}
+
+TToolkit::TToolkit(int argc, char *argv[]) : m_argc(argc), m_argv(argv, argv + argc)
+{
+    m_argv.push_back(nullptr);
     PrepareToolkit();
-    m_qt = std::make_unique<QApplication>(m_argc, m_argv);
+    QString style;
+    m_answered = Answer(style);
+    if (m_answered)
+        return;
+    g_programName = ProgramName();
+    g_defaultHandler = qInstallMessageHandler(ExitOnFatalStart);
+    m_qt = std::make_unique<QApplication>(m_argc, m_argv.data());  // Qt takes its own options
+    qInstallMessageHandler(g_defaultHandler);
+    SetUpApplication(style);
 }
 
 TToolkit::~TToolkit() = default;
+
+std::optional<int> TToolkit::Answer(QString &style)
+{
+    // A display-less application object: enough for the parser's Russian texts.
+    int argc = m_argc;
+    std::vector<char *> argv = m_argv;
+    QCoreApplication early(argc, argv.data());
+    InstallRussianTranslation();
+    const TCommandLine line = ParseCommandLine(QCoreApplication::arguments());
+    switch (line.action) {
+    case TCommandLine::Action::Help:
+    case TCommandLine::Action::Version:
+        PrintLine(stdout, line.text);
+        return 0;
+    case TCommandLine::Action::Refuse:
+        PrintLine(stderr, line.text);
+        return kExitRefused;
+    case TCommandLine::Action::Run:
+        break;
+    }
+    style = line.style;
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    const QString requested = line.platform.isEmpty() ? qEnvironmentVariable("QT_QPA_PLATFORM") : line.platform;
+    const TPlatformChoice choice = ChoosePlatform(requested, ReachableDisplays(line.display));
+    if (!choice.failure.isEmpty()) {
+        PrintLine(stderr, ProgramName() + QStringLiteral(": ") + choice.failure);
+        return kFailureExitCode;
+    }
+    if (!choice.notice.isEmpty())
+        PrintLine(stderr, ProgramName() + QStringLiteral(": ") + choice.notice);
+    if (!choice.platform.isEmpty())
+        qputenv("QT_QPA_PLATFORM", choice.platform.toLatin1());
+#endif
+    return std::nullopt;
+}
+
+int TToolkit::Execute(const std::function<int()> &program)
+{
+    if (m_answered)
+        return *m_answered;
+    return RunGuarded(program);
+}
 
 int RunGuarded(const std::function<int()> &program)
 {

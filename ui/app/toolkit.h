@@ -1,15 +1,22 @@
 #pragma once
-// The run time of a program built on this toolkit: the Qt application object, set up
-// so that layout pixels are device pixels, around the program's start-up and event loop.
+// The run time of a program built on this toolkit. Before any display is opened it
+// answers the command line (--help, --version, a refused option) and picks the window
+// system; then it starts Qt with the program's own look and Qt's texts in Russian.
 
 #include <QApplication>
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 // Settings that must be in place before the Qt application object exists, and the
 // interfaces the step windows show assistive technology.
 void PrepareToolkit();
+
+// What the program looks like and speaks once the Qt application object exists.
+// style: a style named on the command line, which then replaces Fusion.
+void SetUpApplication(const QString &style = QString());
 
 // Runs a program's start-up and event loop; an exception that escapes it is reported
 // as a start-up failure (base/failure.h) and gives kFailureExitCode.
@@ -17,14 +24,19 @@ int RunGuarded(const std::function<int()> &program);
 
 class TToolkit {
 public:
-    // Command-line arguments are not passed on: the program takes none.
     TToolkit(int argc, char *argv[]);
     ~TToolkit();
 
-    int Execute(const std::function<int()> &program) { return RunGuarded(program); }
+    // The program's exit code: the command line's answer when it ended the program
+    // before it started, else what the program returns.
+    int Execute(const std::function<int()> &program);
 
 private:
-    int m_argc = 1;
-    char *m_argv[2] = {nullptr, nullptr};
+    // Answers the command line; an exit code when the program ends here.
+    std::optional<int> Answer(QString &style);
+
+    int m_argc = 0;
+    std::vector<char *> m_argv;
+    std::optional<int> m_answered;
     std::unique_ptr<QApplication> m_qt;
 };

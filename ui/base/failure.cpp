@@ -6,14 +6,18 @@
 #include <cstdio>
 #include <exception>
 
-void ReportFailure(TFailureStage stage, const QString &message)
+void ReportFailure(TFailureStage stage, const QString &message, const QString &summary)
 {
     const QString program = QApplication::applicationName();
     switch (stage) {
     case TFailureStage::StartUp:
-        std::fprintf(stderr, "%s: cannot start: %s\n", qPrintable(program), qPrintable(message));
+        std::fprintf(stderr, "%s: не удаётся запуститься / cannot start: %s\n", qPrintable(program),
+                     qPrintable(message));
         std::fflush(stderr);
-        QMessageBox::critical(nullptr, program, QStringLiteral("Программа не может запуститься.\n\n%1").arg(message));
+        QMessageBox::critical(nullptr, program,
+                              QStringLiteral("Программа не может запуститься.\n\n%1\n\nПодробности: %2")
+                                  .arg(summary.isEmpty() ? QStringLiteral("Внутренняя ошибка программы.") : summary,
+                                       message));
         break;
     case TFailureStage::Handler:
         std::fprintf(stderr, "%s\n", qPrintable(message));

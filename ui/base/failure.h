@@ -13,7 +13,9 @@ inline constexpr int kFailureExitCode = 1;
 
 enum class TFailureStage { StartUp, Handler };
 
-void ReportFailure(TFailureStage stage, const QString &message);
+// message: the technical reason. summary: what failed, in Russian, for the person at the
+// screen; a start-up failure without one is called an inner fault of the program.
+void ReportFailure(TFailureStage stage, const QString &message, const QString &summary = QString());
 
 // Runs `work`; the message of an exception that escapes it, if one does.
 std::optional<QString> FailureOf(const std::function<void()> &work);
