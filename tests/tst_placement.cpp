@@ -64,32 +64,50 @@ void TestPlacement::place_data()
     QTest::newRow("step 1, screen centre") << Request(P::poScreenCenter, {1018, 706}, vga) << QPoint(3, 31);
     QTest::newRow("step 4, screen centre") << Request(P::poScreenCenter, {1018, 693}, vga) << QPoint(3, 37);
     QTest::newRow("step 2, desktop centre") << Request(P::poDesktopCenter, {1024, 712}, vga) << QPoint(0, 28);
-    QTest::newRow("larger than the screen: negative, truncated toward zero")
-        << Request(P::poScreenCenter, {1024, 712}, OneScreen(800, 600)) << QPoint(-112, -56);
-    QTest::newRow("odd difference truncates toward zero")
-        << Request(P::poScreenCenter, {1025, 769}, vga) << QPoint(0, 0);
-    QTest::newRow("odd negative difference truncates toward zero")
-        << Request(P::poScreenCenter, {1027, 771}, vga) << QPoint(-1, -1);
 
-    // The compact edition around its step 1, left where it started.
+    // The compact edition around its step 1, left where it started, on a screen it fits.
+    const TScreenInfo sxga = OneScreen(1280, 1024);
     const QRect compactMain(217, 76, 937, 614);
-    TPlacementRequest main = Request(P::poMainFormCenter, {937, 614}, vga);
+    TPlacementRequest main = Request(P::poMainFormCenter, {937, 614}, sxga);
     main.stored = {217, 76};
     main.isMainForm = true;
     main.mainForm = compactMain;
+    main.frame = QMargins(1, 20, 1, 1);
     QTest::newRow("compact step 1 keeps its stored place") << main << QPoint(217, 76);
-    TPlacementRequest mainOnSmallScreen = main;
-    mainOnSmallScreen.screens = OneScreen(640, 480);
-    QTest::newRow("compact step 1, whatever the screen") << mainOnSmallScreen << QPoint(217, 76);
-    QTest::newRow("compact step 2") << AroundMain({944, 653}, compactMain, vga) << QPoint(214, 57);
-    QTest::newRow("compact step 3") << AroundMain({900, 617}, compactMain, vga) << QPoint(235, 75);
-    QTest::newRow("compact step 4") << AroundMain({949, 651}, compactMain, vga) << QPoint(211, 58);
-    QTest::newRow("around a moved main window")
-        << AroundMain({944, 653}, QRect(10, 5, 937, 614), vga) << QPoint(7, -14);
-    QTest::newRow("wider than the main window lands left of it, not clamped")
-        << AroundMain({1200, 900}, QRect(0, 0, 400, 300), vga) << QPoint(-400, -300);
+    QTest::newRow("compact step 2") << AroundMain({944, 653}, compactMain, sxga) << QPoint(214, 57);
+    QTest::newRow("compact step 3") << AroundMain({900, 617}, compactMain, sxga) << QPoint(235, 75);
+    QTest::newRow("compact step 4") << AroundMain({949, 651}, compactMain, sxga) << QPoint(211, 58);
+    QTest::newRow("wider and taller than the main window lands left of and above it")
+        << AroundMain({1200, 900}, QRect(500, 400, 400, 300), OneScreen(1920, 1200)) << QPoint(100, 100);
     QTest::newRow("no main window yet: as screen centre")
         << Request(P::poMainFormCenter, {1018, 706}, vga) << QPoint(3, 31);
+
+    // A window that would reach past the available area moves just enough to stay reachable.
+    TPlacementRequest mainOnVga = main;
+    mainOnVga.screens = vga;
+    QTest::newRow("compact step 1 on 1024 x 768: frame's right edge meets the screen's")
+        << mainOnVga << QPoint(1024 - 1 - 937 - 1, 76);
+    TPlacementRequest unframed = mainOnVga;
+    unframed.frame = QMargins();
+    QTest::newRow("a frame not known yet counts as none") << unframed << QPoint(1024 - 937, 76);
+    TPlacementRequest mainOnSmallScreen = main;
+    mainOnSmallScreen.screens = OneScreen(640, 480);
+    QTest::newRow("larger than the screen: its top-left corner stays on it") << mainOnSmallScreen << QPoint(0, 0);
+    QTest::newRow("centred on a smaller screen: top-left corner on it, not at negative coordinates")
+        << Request(P::poScreenCenter, {1024, 712}, OneScreen(800, 600)) << QPoint(0, 0);
+    QTest::newRow("around a main window near the top: title bar not above the screen")
+        << AroundMain({944, 653}, QRect(10, 5, 937, 614), vga) << QPoint(7, 0);
+    QTest::newRow("around a main window in the corner: not left of or above the screen")
+        << AroundMain({1200, 900}, QRect(0, 0, 400, 300), OneScreen(1920, 1200)) << QPoint(0, 0);
+    TScreenInfo panelBelow = vga;
+    panelBelow.available = {QRect(0, 0, 1024, 728)};
+    TPlacementRequest overPanel = Request(P::poScreenCenter, {1018, 706}, panelBelow);
+    overPanel.frame = QMargins(1, 20, 1, 1);
+    QTest::newRow("a panel below: moved up above it") << overPanel << QPoint(3, 728 - 727);
+    TScreenInfo panelLeft = vga;
+    panelLeft.available = {QRect(48, 0, 976, 768)};
+    QTest::newRow("wider than the area beside a side panel: its left edge wins")
+        << Request(P::poScreenCenter, {1018, 706}, panelLeft) << QPoint(48, 31);
 
     // Several monitors.
     QTest::newRow("desktop centre spans all monitors")
@@ -108,6 +126,12 @@ void TestPlacement::place_data()
         << AroundMain({400, 300}, QRect(100, 100, 600, 400), ThreeScreens(1)) << QPoint(1280 + 200, 150);
     QTest::newRow("around main, shifted then pushed back from the right and bottom")
         << AroundMain({800, 600}, QRect(900, 700, 600, 400), ThreeScreens(2)) << QPoint(224, 1024 + 168);
+    QTest::newRow("around main, past the right edge of the right-hand monitor: pulled back onto it")
+        << AroundMain({944, 653}, QRect(2500, 100, 937, 614), ThreeScreens(1)) << QPoint(3200 - 944, 81);
+    TScreenInfo desktopPanel = ThreeScreens(1);
+    desktopPanel.available = {QRect(0, 0, 1280, 1024), QRect(1280, 0, 1920, 1040), QRect(0, 1024, 1024, 768)};
+    QTest::newRow("desktop centre across monitors: left spanning them")
+        << Request(P::poDesktopCenter, {1024, 712}, desktopPanel) << QPoint(1088, 540);
     QTest::newRow("around main, larger than the monitor: its left and top edges win")
         << AroundMain({1200, 900}, QRect(1000, 900, 600, 400), ThreeScreens(2)) << QPoint(0, 1024);
 }

@@ -109,6 +109,15 @@ def expected_outer(step, screen, main_outer, main_client):
             main_outer[1] + half(main_client[1] - step.client[1]))
 
 
+def kept_on_screen(outer, client, extents, screen):
+    """A window reaching past the right or bottom edge moves back just enough, frame
+    included; none is left of or above the screen."""
+    left, right, top, bottom = extents
+    x = min(outer[0], screen[0] - (client[0] + left + right))
+    y = min(outer[1], screen[1] - (client[1] + top + bottom))
+    return (max(x, 0), max(y, 0))
+
+
 def inside(inner, outer):
     return (outer[0] <= inner[0] and outer[1] <= inner[1]
             and inner[0] + inner[2] <= outer[0] + outer[2] and inner[1] + inner[3] <= outer[1] + outer[3])
@@ -162,7 +171,9 @@ class Walker:
         want = expected_outer(step, (d.width, d.height), main_outer, main_client)
         # Framed and shown first; then a moment more in case the program or the window
         # manager still moves it.
-        poll(lambda: (f := d.facts(window)).map_state == "viewable" and f.extents is not None)
+        framed = poll(lambda: (f := d.facts(window)).map_state == "viewable" and f.extents is not None and f)
+        if framed:
+            want = kept_on_screen(want, step.client, framed.extents, (d.width, d.height))
         facts = poll(lambda: (f := d.facts(window)).outer == want and f.client_size == step.client and f,
                      timeout=SETTLE) or d.facts(window)
         name = f"step {step.number}"

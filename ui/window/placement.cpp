@@ -21,12 +21,12 @@ long long DistanceSquared(const QRect &rect, QPoint point)
 
 // Right and bottom edges first, then left and top, so a window larger than the
 // monitor ends up with its top-left corner on it.
-QPoint PushInside(QPoint position, QSize client, const QRect &monitor)
+QPoint PushInside(QPoint position, QSize size, const QRect &monitor)
 {
-    if (position.x() + client.width() > monitor.left() + monitor.width())
-        position.setX(monitor.left() + monitor.width() - client.width());
-    if (position.y() + client.height() > monitor.top() + monitor.height())
-        position.setY(monitor.top() + monitor.height() - client.height());
+    if (position.x() + size.width() > monitor.left() + monitor.width())
+        position.setX(monitor.left() + monitor.width() - size.width());
+    if (position.y() + size.height() > monitor.top() + monitor.height())
+        position.setY(monitor.top() + monitor.height() - size.height());
     if (position.x() < monitor.left())
         position.setX(monitor.left());
     if (position.y() < monitor.top())
@@ -49,9 +49,13 @@ int MonitorAt(const std::vector<QRect> &monitors, QPoint point)
     return best;
 }
 
-}  // namespace
+QRect AvailableArea(const TScreenInfo &s, size_t monitor)
+{
+    return monitor < s.available.size() ? s.available[monitor] : s.monitors.at(monitor);
+}
 
-QPoint PlaceForm(const TPlacementRequest &r)
+// The mode's position, before the window is kept reachable.
+QPoint ModePosition(const TPlacementRequest &r)
 {
     const TScreenInfo &s = r.screens;
     if (s.monitors.empty())
@@ -82,4 +86,24 @@ QPoint PlaceForm(const TPlacementRequest &r)
     if (mode == TPosition::poScreenCenter)
         return CentreIn(active, r.client);
     return PushInside(position + (active.topLeft() - landed.topLeft()), r.client, active);
+}
+
+}  // namespace
+
+QPoint PlaceForm(const TPlacementRequest &r)
+{
+    const TScreenInfo &s = r.screens;
+    const QPoint position = ModePosition(r);
+    if (s.monitors.empty())
+        return position;
+    QRect area;
+    if (r.mode == TPosition::poDesktopCenter) {  // spans the monitors on purpose
+        for (size_t i = 0; i < s.monitors.size(); ++i)
+            area = area.united(AvailableArea(s, i));
+    } else {
+        area = AvailableArea(s, static_cast<size_t>(MonitorAt(s.monitors, position)));
+    }
+    const QSize outer(r.client.width() + r.frame.left() + r.frame.right(),
+                      r.client.height() + r.frame.top() + r.frame.bottom());
+    return PushInside(position, outer, area);
 }

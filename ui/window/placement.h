@@ -2,11 +2,16 @@
 // Where a window goes each time it becomes visible: a pure function of the placement
 // mode, the window's sizes and the screens, so every rule can be checked by table.
 // Positions are of the window's outer top-left corner; sizes are client sizes, so the
-// frame plays no part in centring. Quotients truncate toward zero; nothing is clamped
-// except where a window is moved onto the active monitor.
+// frame plays no part in centring. Quotients truncate toward zero.
+//
+// Last comes one rule that keeps every window reachable: one that would reach past the
+// right or bottom edge of its monitor's available area (frame included) moves left or up
+// just enough to fit, and none has its title bar above that area's top edge or left of
+// its left edge. A window that fits stays exactly where the modes put it.
 
 #include "layout/values.h"
 
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -16,6 +21,7 @@
 
 struct TScreenInfo {
     std::vector<QRect> monitors;
+    std::vector<QRect> available;      // each monitor less its panels; empty: the whole monitors
     int primary = 0;                   // index into monitors
     QRect desktop;                     // the rectangle spanning all monitors
     std::optional<int> activeMonitor;  // the monitor of the currently active window, if any
@@ -27,6 +33,7 @@ struct TPlacementRequest {
     QPoint stored;                   // the layout's left and top
     bool isMainForm = false;
     std::optional<QRect> mainForm;   // the main window's outer top-left and client size
+    QMargins frame;                  // the window manager's frame, as far as it is known yet
     TScreenInfo screens;
 };
 

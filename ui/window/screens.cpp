@@ -14,6 +14,7 @@ TScreenInfo CurrentScreens()
     const QScreen *activeScreen = active ? active->screen() : nullptr;
     for (int i = 0; i < screens.size(); ++i) {
         info.monitors.push_back(screens[i]->geometry());
+        info.available.push_back(screens[i]->availableGeometry());
         if (screens[i] == primary)
             info.primary = i;
         if (screens[i] == activeScreen)

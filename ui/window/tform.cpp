@@ -5,6 +5,7 @@
 
 #include <QCloseEvent>
 #include <QShowEvent>
+#include <QWindow>
 
 TForm::TForm() : QWidget(nullptr) {}
 
@@ -12,8 +13,11 @@ void TForm::Show()
 {
     // Placed before it is mapped: moving a mapped window on X11 positions its client area,
     // since the frame's size is not known until the window manager has framed it.
-    if (!isVisible())
-        PlaceOnScreen();
+    if (!isVisible()) {
+        m_frameUnknown = FrameMargins().isNull();
+        m_placedAt = PlacedPosition();
+        move(m_placedAt);
+    }
     show();
     raise();
     activateWindow();
@@ -30,7 +34,29 @@ void TForm::showEvent(QShowEvent *event)
         FocusFirstControl();
 }
 
-void TForm::PlaceOnScreen()
+bool TForm::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    // A window placed before its first frame existed may reach past the screen by the
+    // frame's width; it is placed again with the frame once it is active, when the window
+    // manager has framed it. Earlier moves report passing states of the reparenting.
+    if (m_frameUnknown && event->type() == QEvent::WindowActivate && !FrameMargins().isNull()) {
+        m_frameUnknown = false;
+        const QPoint position = PlacedPosition();
+        if (position != m_placedAt)
+            move(position);
+    }
+    return handled;
+}
+
+QMargins TForm::FrameMargins() const
+{
+    // As the window system reports it (_NET_FRAME_EXTENTS on X11); none before the first show.
+    const QWindow *window = windowHandle();
+    return window && window->isVisible() ? window->frameMargins() : QMargins();
+}
+
+QPoint TForm::PlacedPosition() const
 {
     TPlacementRequest request;
     request.mode = m_layout.position;
@@ -39,8 +65,9 @@ void TForm::PlaceOnScreen()
     request.isMainForm = m_mainForm == this;
     if (m_mainForm)
         request.mainForm = QRect(m_mainForm->frameGeometry().topLeft(), m_mainForm->size());
+    request.frame = FrameMargins();
     request.screens = CurrentScreens();
-    move(PlaceForm(request));
+    return PlaceForm(request);
 }
 
 void TForm::FocusFirstControl()

@@ -33,14 +33,18 @@ signals:
     void Closed(TForm *form);
 
 protected:
+    bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void PlaceOnScreen();
+    QPoint PlacedPosition() const;
+    QMargins FrameMargins() const;
     void FocusFirstControl();
 
     TFormLayout m_layout;
     std::vector<QWidget *> m_tabChain;
     const TForm *m_mainForm = nullptr;
+    bool m_frameUnknown = false;  // placed before the window manager framed it
+    QPoint m_placedAt;            // where Show put it
 };
