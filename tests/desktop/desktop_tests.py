@@ -196,8 +196,9 @@ class Walker:
                    f"{name}: should have a fixed size {step.client}; size hints min {facts.min_size} max "
                    f"{facts.max_size}, window manager allows {facts.actions}")
         if step.tool_window:
-            expect(facts.types[:1] == ["_NET_WM_WINDOW_TYPE_UTILITY"],
-                   f"{name}: should be a tool window (_NET_WM_WINDOW_TYPE_UTILITY), its types are {facts.types}")
+            expect(facts.types[:2] == ["_NET_WM_WINDOW_TYPE_TOOLBAR", "_NET_WM_WINDOW_TYPE_UTILITY"],
+                   f"{name}: should be a tool window (_NET_WM_WINDOW_TYPE_TOOLBAR, then _UTILITY), its types "
+                   f"are {facts.types}")
         else:
             expect(facts.types[:1] in ([], ["_NET_WM_WINDOW_TYPE_NORMAL"]),
                    f"{name}: should be an ordinary window, its types are {facts.types}")

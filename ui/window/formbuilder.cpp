@@ -32,6 +32,9 @@ Qt::WindowFlags FrameFlags(TBorderStyle style)
     case TBorderStyle::bsToolWindow:
         return Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
     case TBorderStyle::bsSingle:
+        // A window of fixed size has nothing to maximise to: no dead button for it.
+        return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
     case TBorderStyle::bsSizeable:
         break;
     }

@@ -2,6 +2,7 @@
 
 #include "window/placement.h"
 #include "window/screens.h"
+#include "window/x11frame.h"
 
 #include <QCloseEvent>
 #include <QShowEvent>
@@ -17,6 +18,9 @@ void TForm::Show()
         m_frameUnknown = FrameMargins().isNull();
         m_placedAt = PlacedPosition();
         move(m_placedAt);
+        // After the move: a window created before it would take the point for its client area.
+        if (m_layout.borderStyle == TBorderStyle::bsToolWindow)
+            DeclareToolWindowType(*this);
     }
     show();
     raise();

@@ -1,0 +1,406 @@
+#!/usr/bin/env python3
+"""The trainer on the desktops a learner may have, and as a desktop program answers a
+command line.
+
+  frames EDITION
+      Clicks through the four steps on Xvfb with openbox and checks what each frame
+      offers: the tool window a close button only (no minimise, no maximise, and a
+      minimise request changes nothing), a fixed-size window no maximise (a request
+      leaves it as it is), the resizable window a maximise that fills the screen.
+  command-line
+      --help, --version, -h and -v print and exit 0 with no display at all; an unknown
+      option and a stray argument are refused in one line with exit code 2; with no
+      display the program says so in one line, in Russian and English, and exits 1; a
+      dead display named on the command line is refused the same way; -display reaches
+      Qt, so the program shows its first window on the display it names.
+  xwayland EDITION
+      A headless Wayland compositor (weston) with XWayland: the program must talk X11
+      there without being told to, and ask for step 1's place as on an X server.
+  wayland-only
+      The same compositor without XWayland: the program runs on Wayland itself and says
+      once on stderr that the compositor places the windows.
+"""
+
+import argparse
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+
+sys.dont_write_bytecode = True  # keep the source tree clean
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from desktop import DEADLINE, Desktop, Failure, poll, require_tools, start, stop_process  # noqa: E402
+from desktop_tests import EDITIONS, EXECUTABLES, TITLES  # noqa: E402
+
+# _MOTIF_WM_HINTS fields: flags, functions, decorations
+MWM_FUNC_MINIMIZE, MWM_FUNC_MAXIMIZE, MWM_FUNC_CLOSE = 0x08, 0x10, 0x20
+MWM_DECOR_MINIMIZE, MWM_DECOR_MAXIMIZE = 0x20, 0x40
+MAXIMISE_ACTIONS = {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"}
+SETTLE = 1.5  # how long a refused request is given to show any effect
+
+
+class Checks:
+    def __init__(self):
+        self.faults = []
+
+    def expect(self, condition, message):
+        if not condition:
+            self.faults.append(message)
+            print("  FAULT: " + message, flush=True)
+        return condition
+
+
+def clean_environment(**extra):
+    """The test's environment without any display, session or Qt setting of its own."""
+    env = {k: v for k, v in os.environ.items()
+           if not k.startswith(("QT_", "WAYLAND_", "XDG_SESSION")) and k not in ("DISPLAY", "XAUTHORITY")}
+    env.update(LANG="C.UTF-8", NO_AT_BRIDGE="1")
+    env.update(extra)
+    return env
+
+
+class Launched:
+    """The program started with arguments and an environment of the test's choosing."""
+
+    def __init__(self, executable, args=(), env=None):
+        if not os.access(executable, os.X_OK):
+            raise Failure(f"{executable} is not built")
+        self._out = tempfile.TemporaryFile(mode="w+")
+        self._err = tempfile.TemporaryFile(mode="w+")
+        self.proc = subprocess.Popen([executable, *args], stdin=subprocess.DEVNULL, stdout=self._out,
+                                     stderr=self._err, env=env)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        stop_process(self.proc)
+        self._out.close()
+        self._err.close()
+        return False
+
+    def stderr(self):
+        self._err.seek(0)
+        return self._err.read()
+
+    def running(self):
+        return self.proc.poll() is None
+
+
+def run_once(executable, args, env):
+    """Runs the program to its end: (exit code, stdout, stderr)."""
+    done = subprocess.run([executable, *args], stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                          env=env, timeout=DEADLINE)
+    return done.returncode, done.stdout, done.stderr
+
+
+def lines(text):
+    return [line for line in text.splitlines() if line.strip()]
+
+
+# -- frames ------------------------------------------------------------------------------
+
+def wm_request(desktop, *argv):
+    subprocess.run(argv, env=desktop.environment(), capture_output=True, timeout=DEADLINE, check=True)
+
+
+def motif(desktop, window):
+    hints = desktop.x.cardinals(window, "_MOTIF_WM_HINTS") or (0, 0, 0)
+    return hints[1], hints[2]
+
+
+def check_tool_window(d, window, name, checks):
+    facts = d.facts(window)
+    functions, decorations = motif(d, window)
+    checks.expect(facts.types[:1] == ["_NET_WM_WINDOW_TYPE_TOOLBAR"] and "_NET_WM_WINDOW_TYPE_UTILITY" in facts.types,
+                  f"{name}: should be declared a toolbar, then a utility window; its types are {facts.types}")
+    checks.expect(functions & MWM_FUNC_CLOSE and not functions & (MWM_FUNC_MINIMIZE | MWM_FUNC_MAXIMIZE)
+                  and not decorations & (MWM_DECOR_MINIMIZE | MWM_DECOR_MAXIMIZE),
+                  f"{name}: Motif hints should offer close only; functions {functions:#x}, decorations "
+                  f"{decorations:#x}")
+    checks.expect("_NET_WM_ACTION_CLOSE" in facts.actions and "_NET_WM_ACTION_MINIMIZE" not in facts.actions
+                  and not MAXIMISE_ACTIONS & set(facts.actions),
+                  f"{name}: the window manager should allow closing but neither minimising nor maximising; "
+                  f"it allows {facts.actions}")
+    wm_request(d, "xdotool", "windowminimize", str(window))
+    time.sleep(SETTLE)
+    checks.expect(d.map_state(window) == "viewable",
+                  f"{name}: a minimise request should leave it on screen; it is {d.map_state(window)}")
+
+
+def check_fixed_window(d, window, name, checks):
+    before = d.facts(window)
+    functions, decorations = motif(d, window)
+    checks.expect(functions & MWM_FUNC_MINIMIZE and not functions & MWM_FUNC_MAXIMIZE
+                  and not decorations & MWM_DECOR_MAXIMIZE,
+                  f"{name}: Motif hints should offer minimise but no maximise; functions {functions:#x}, "
+                  f"decorations {decorations:#x}")
+    checks.expect(not MAXIMISE_ACTIONS & set(before.actions),
+                  f"{name}: a fixed-size window should not offer maximise; the window manager allows "
+                  f"{before.actions}")
+    wm_request(d, "wmctrl", "-i", "-r", f"0x{window:x}", "-b", "add,maximized_vert,maximized_horz")
+    time.sleep(SETTLE)
+    after = d.facts(window)
+    checks.expect((after.client_size, after.outer) == (before.client_size, before.outer),
+                  f"{name}: a maximise request should change nothing; {before.describe()} became "
+                  f"{after.describe()}")
+
+
+def check_sizeable_window(d, window, name, checks):
+    facts = d.facts(window)
+    checks.expect(MAXIMISE_ACTIONS <= set(facts.actions),
+                  f"{name}: a resizable window should offer maximise; the window manager allows {facts.actions}")
+    wm_request(d, "wmctrl", "-i", "-r", f"0x{window:x}", "-b", "add,maximized_vert,maximized_horz")
+    filled = poll(lambda: (f := d.facts(window)).extents and f.outer == (0, 0)
+                  and f.client_size[0] + f.extents[0] + f.extents[1] == d.width and f)
+    checks.expect(filled, f"{name}: maximised, it should fill the screen's width from (0, 0); it is "
+                          f"{d.facts(window).describe()}")
+
+
+def frames(args):
+    checks = Checks()
+    steps = EDITIONS[args.edition]
+    executable = os.path.join(args.bin_dir, EXECUTABLES[args.edition])
+    with Desktop(1280, 1024) as d:
+        env = d.environment()
+        env["QT_QPA_PLATFORM"] = "xcb"
+        with Launched(executable, env=env) as p:
+            for step in steps:
+                name = f"step {step.number}"
+
+                def shown():
+                    if not p.running():
+                        raise Failure(f"the program ended with {p.proc.returncode}: {p.stderr()}")
+                    w = d.find(step.title)
+                    return w if w and (f := d.facts(w)).map_state == "viewable" and f.extents else None
+                window = poll(shown)
+                if not window:
+                    raise Failure(f"{name} did not show; the window manager manages {d.managed_titles()}")
+                print(f"{name}: {d.facts(window).describe()}", flush=True)
+                if step.tool_window:
+                    check_tool_window(d, window, name, checks)
+                elif step.resizable:
+                    check_sizeable_window(d, window, name, checks)
+                else:
+                    check_fixed_window(d, window, name, checks)
+                if step.number == len(steps):
+                    break
+                facts = d.facts(window)
+                x, y, w, h = step.button
+                d.click(facts.client_position[0] + x + w // 2, facts.client_position[1] + y + h // 2)
+    return checks
+
+
+# -- the command line --------------------------------------------------------------------
+
+def command_line(args):
+    checks = Checks()
+    executable = os.path.join(args.bin_dir, "mailtrainer")
+    no_display = clean_environment()
+    for option in ("--help", "-h", "--version", "-v"):
+        code, out, err = run_once(executable, [option], no_display)
+        checks.expect(code == 0 and out.strip() and not err,
+                      f"{option} with no display should print on stdout and exit 0; exit code {code}, stdout "
+                      f"{out!r}, stderr {err!r}")
+    code, out, _ = run_once(executable, ["--version"], no_display)
+    checks.expect(re.fullmatch(r"mailtrainer \d+\.\d+\.\d+\n", out), f"--version should print one line "
+                                                                    f"'mailtrainer X.Y.Z', printed {out!r}")
+    code, out, _ = run_once(executable, ["--help"], no_display)
+    checks.expect("--version" in out and re.search("[а-яА-Я]", out), f"--help should list --version in "
+                                                                     f"Russian, printed {out!r}")
+
+    for refused in (["--bogus"], ["-x"], ["letter.txt"]):
+        code, out, err = run_once(executable, refused, no_display)
+        checks.expect(code == 2 and len(lines(err)) == 1 and not out,
+                      f"{refused} should be refused in one line on stderr with exit code 2; exit code {code}, "
+                      f"stdout {out!r}, stderr {err!r}")
+
+    def one_clear_line(what, code, err):
+        ok = (code == 1 and len(lines(err)) == 1 and re.search("[а-яА-Я]", err) and "no display" in err
+              and "einstall" not in err)
+        checks.expect(ok, f"{what}: one line in Russian and English and exit code 1 expected; exit code {code}, "
+                          f"stderr {err!r}")
+    code, _, err = run_once(executable, [], no_display)
+    one_clear_line("no display at all", code, err)
+    with Desktop(640, 480) as d:
+        dead = d.display + "9"  # a display nobody serves
+        code, _, err = run_once(executable, ["-display", dead], no_display)
+        one_clear_line(f"-display {dead}", code, err)
+        code, _, err = run_once(executable, [], clean_environment(DISPLAY=dead, QT_QPA_PLATFORM="xcb"))
+        one_clear_line(f"QT_QPA_PLATFORM=xcb with DISPLAY={dead}", code, err)
+
+        # Only the command line names the display: Qt must have been given it.
+        env = {k: v for k, v in d.environment().items() if k != "DISPLAY"}
+        with Launched(executable, ["-display", d.display], env) as p:
+            window = poll(lambda: p.running() and d.find(TITLES[0]))
+            checks.expect(window, f"with -display {d.display} and no DISPLAY step 1 should show there; "
+                                  f"the program {'runs' if p.running() else 'ended'}, stderr {p.stderr()!r}")
+            if window:
+                d.wm_close(window)
+                try:
+                    code = p.proc.wait(DEADLINE)
+                except subprocess.TimeoutExpired:
+                    code = None
+                checks.expect(code == 0, f"closing step 1 should end the program with 0, got {code}")
+    return checks
+
+
+# -- Wayland -----------------------------------------------------------------------------
+
+class Weston:
+    """A headless weston, with XWayland when asked, on a socket and runtime folder of its own."""
+
+    def __init__(self, xwayland):
+        require_tools("weston", "xwininfo", "xprop")
+        if xwayland:
+            require_tools("Xwayland")
+        self.xwayland = xwayland
+        self.runtime = tempfile.mkdtemp(prefix="mailtrainer-weston-")
+        os.chmod(self.runtime, 0o700)
+        self.socket = "mailtrainer-wayland"
+        self.display = None
+        self._log_path = os.path.join(self.runtime, "weston.log")
+        self._proc = None
+
+    def __enter__(self):
+        argv = ["weston", "--backend=headless-backend.so", f"--socket={self.socket}", "--width=1280",
+                "--height=1024", "--idle-time=0"]
+        if self.xwayland:
+            argv.append("--xwayland")
+        with open(self._log_path, "w") as log:
+            self._proc = start(argv, log, env=clean_environment(XDG_RUNTIME_DIR=self.runtime))
+        try:
+            if not poll(self._ready):
+                raise Failure("weston did not get ready: " + self.log())
+        except BaseException:
+            self.__exit__()
+            raise
+        return self
+
+    def _ready(self):
+        if self._proc.poll() is not None:
+            raise Failure(f"weston ended with {self._proc.returncode}: {self.log()}")
+        if not os.path.exists(os.path.join(self.runtime, self.socket)):
+            return False
+        if not self.xwayland:
+            return True
+        found = re.search(r"xserver listening on display (:\d+)", self.log())
+        self.display = found and found.group(1)
+        return bool(self.display)
+
+    def log(self):
+        with open(self._log_path, errors="replace") as f:
+            return f.read()[-3000:]
+
+    def __exit__(self, *exc):
+        stop_process(self._proc)
+        shutil.rmtree(self.runtime, ignore_errors=True)
+        return False
+
+    def session(self):
+        """The environment of a program started in this compositor's session."""
+        env = clean_environment(XDG_RUNTIME_DIR=self.runtime, WAYLAND_DISPLAY=self.socket,
+                                XDG_SESSION_TYPE="wayland")
+        if self.display:
+            env["DISPLAY"] = self.display
+        return env
+
+
+def x_window_titled(display, title):
+    """The X window with this exact name on the display, by its tree, or None."""
+    tree = subprocess.run(["xwininfo", "-root", "-tree"], env=clean_environment(DISPLAY=display),
+                          capture_output=True, text=True, timeout=DEADLINE).stdout
+    for line in tree.splitlines():
+        found = re.match(r'\s*(0x[0-9a-f]+) "(.*)": ', line)
+        if found and found.group(2) == title:
+            return found.group(1)
+    return None
+
+
+def requested_position(display, window):
+    hints = subprocess.run(["xprop", "-id", window, "WM_NORMAL_HINTS"], env=clean_environment(DISPLAY=display),
+                           capture_output=True, text=True, timeout=DEADLINE).stdout
+    found = re.search(r"user specified location: (-?\d+), (-?\d+)", hints)
+    return (int(found.group(1)), int(found.group(2))) if found else None
+
+
+def expected_step1(edition, screen):
+    step = EDITIONS[edition][0]
+    if step.placement == "stored":
+        return (217, 76)
+    return (int((screen[0] - step.client[0]) / 2), int((screen[1] - step.client[1]) / 2))
+
+
+def xwayland(args):
+    checks = Checks()
+    executable = os.path.join(args.bin_dir, EXECUTABLES[args.edition])
+    with Weston(xwayland=True) as w, Launched(executable, env=w.session()) as p:
+        def shown():
+            if not p.running():
+                raise Failure(f"the program ended with {p.proc.returncode}: {p.stderr()}")
+            return x_window_titled(w.display, TITLES[0])
+        window = poll(shown)
+        checks.expect(window, f"step 1 should show as an X11 window on XWayland {w.display}; stderr "
+                              f"{p.stderr()!r}")
+        if window:
+            at = requested_position(w.display, window)
+            want = expected_step1(args.edition, (1280, 1024))
+            print(f"step 1 is X11 window {window}, placed at {at}", flush=True)
+            checks.expect(at == want, f"step 1 should be placed at {want} as on an X server, asked for {at}")
+        checks.expect("Wayland" not in p.stderr(), f"with XWayland at hand the program should not run on "
+                                                   f"Wayland itself; stderr {p.stderr()!r}")
+    return checks
+
+
+def wayland_only(args):
+    checks = Checks()
+    executable = os.path.join(args.bin_dir, "mailtrainer")
+    with Weston(xwayland=False) as w, Launched(executable, env=w.session()) as p:
+        said = poll(lambda: not p.running() or "композитор" in p.stderr())
+        time.sleep(SETTLE)  # long enough to fail, should it fail to start
+        err = p.stderr()
+        checks.expect(p.running(), f"without X the program should run on Wayland; it ended with "
+                                   f"{p.proc.returncode}: {err!r}")
+        checks.expect(said and len(lines(err)) == 1 and "compositor places the windows" in err,
+                      f"it should say once, in one line, that the compositor places the windows; stderr {err!r}")
+    return checks
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--bin-dir", required=True, help="where mailtrainer and mailtrainer-compact are")
+    parser.add_argument("--shots", help="unused; accepted like the other desktop tests")
+    sub = parser.add_subparsers(dest="command", required=True)
+    p = sub.add_parser("frames")
+    p.add_argument("edition", choices=EDITIONS)
+    p.set_defaults(run=frames)
+    sub.add_parser("command-line").set_defaults(run=command_line)
+    p = sub.add_parser("xwayland")
+    p.add_argument("edition", choices=EDITIONS)
+    p.set_defaults(run=xwayland)
+    sub.add_parser("wayland-only").set_defaults(run=wayland_only)
+    args = parser.parse_args()
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped from outside"))
+    try:
+        checks = args.run(args)
+    except Failure as failure:
+        print(f"FAILED: {failure}", flush=True)
+        return 1
+    except Exception:
+        traceback.print_exc()
+        return 1
+    if checks.faults:
+        print(f"FAILED: {len(checks.faults)} fault(s):\n  " + "\n  ".join(checks.faults), flush=True)
+        return 1
+    print("passed", flush=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
