@@ -1,7 +1,9 @@
 #include "app/appearance.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QPalette>
+#include <QPointer>
 #include <QStyleFactory>
 #include <QTranslator>
 
@@ -44,6 +46,29 @@ const char *const kThemedClasses[] = {"QToolButton", "QAbstractButton", "QCheckB
                                       "QLabel", "QGroupBox", "QMenu", "QMenuBar", "QTextEdit",
                                       "QTextControl", "QLineEdit", "QComboBox"};
 
+void PinPalette()
+{
+    const QPalette light = LightPalette();
+    QApplication::setPalette(light);
+    for (const char *className : kThemedClasses)
+        QApplication::setPalette(light, className);
+}
+
+// A desktop switched to another theme while the program runs hands Qt the theme's
+// palettes again; each window hears of it.
+class ThemeChangeWatch : public QObject {
+public:
+    ThemeChangeWatch() : QObject(qApp) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ThemeChange && watched->isWindowType())
+            PinPalette();
+        return false;
+    }
+};
+
 }  // namespace
 
 QPalette LightPalette()
@@ -61,10 +86,12 @@ void ApplyAppearance(const QString &style)
 {
     if (style.isEmpty())
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    const QPalette light = LightPalette();
-    QApplication::setPalette(light);
-    for (const char *className : kThemedClasses)
-        QApplication::setPalette(light, className);
+    PinPalette();
+    static QPointer<ThemeChangeWatch> watch;  // one per application object
+    if (!watch) {
+        watch = new ThemeChangeWatch;
+        qApp->installEventFilter(watch);
+    }
 }
 
 bool InstallRussianTranslation()

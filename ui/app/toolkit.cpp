@@ -48,6 +48,9 @@ void PrepareToolkit()
     qunsetenv("QT_SCALE_FACTOR");
     qunsetenv("QT_SCREEN_SCALE_FACTORS");
     InstallAccessibility();
+    // Nor may a desktop's font DPI (QT_FONT_DPI, Xft.dpi) grow the style's arrows and
+    // margins, or any text sized in points: the layouts were drawn at 96 DPI.
+    QCoreApplication::setAttribute(Qt::AA_Use96Dpi);
     QCoreApplication::setApplicationVersion(QStringLiteral(MAILTRAINER_VERSION));
 }
 

@@ -76,6 +76,8 @@ QFont ToQFont(const TFontSpec &layoutFont)
         font.setStyleHint(QFont::Monospace);
     }
     font.setStyleStrategy(StrategyFor(layoutFont.quality));
+    // Hinting chosen here, not by the desktop's font configuration, so glyphs keep their shape.
+    font.setHintingPreference(QFont::PreferVerticalHinting);
     return font;
 }
 

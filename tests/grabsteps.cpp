@@ -1,0 +1,32 @@
+// Saves what the four step windows show, step1.png … step4.png, into the folder named on
+// the command line: the same program under different font settings must save the same
+// pictures (tst_fonts runs it so).
+
+#include "trainer.h"
+
+#include "app/toolkit.h"
+
+#include <QApplication>
+#include <QDir>
+
+int main(int argc, char *argv[])
+{
+    PrepareToolkit();
+    QApplication app(argc, argv);
+    SetUpApplication();
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: grab-steps FOLDER\n");
+        return 2;
+    }
+    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    TTrainer trainer;
+    TForm *const steps[] = {Form1, Form2, Form3, Form4};
+    for (int i = 0; i < 4; ++i) {
+        const QString file = folder.filePath(QStringLiteral("step%1.png").arg(i + 1));
+        if (!steps[i]->grab().toImage().convertToFormat(QImage::Format_RGB32).save(file)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+            return 1;
+        }
+    }
+    return 0;
+}
