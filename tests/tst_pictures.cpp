@@ -83,7 +83,8 @@ void TestPictures::brokenFilesAreRefused_data()
     QTest::newRow("BMP data given as JPEG") << true << bmp << "Not a JPEG file";
     QTest::newRow("truncated BMP") << false << bmp.left(bmp.size() - 1) << "the file is cut off";
     QTest::newRow("BMP header only") << false << bmp.left(40) << "the file is cut off";
-    QTest::newRow("JPEG data given as BMP") << false << jpeg << "Unable to read image data";
+    // Qt's own reason, in Russian as every Qt text is.
+    QTest::newRow("JPEG data given as BMP") << false << jpeg << "Не удалось прочитать данные изображения";
 }
 
 void TestPictures::brokenFilesAreRefused()
