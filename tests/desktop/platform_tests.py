@@ -183,6 +183,9 @@ def frames(args):
                 if not window:
                     raise Failure(f"{name} did not show; the window manager manages {d.managed_titles()}")
                 print(f"{name}: {d.facts(window).describe()}", flush=True)
+                if args.shots:  # the title bar's buttons, for a person to look at
+                    os.makedirs(args.shots, exist_ok=True)
+                    d.screenshot().save(os.path.join(args.shots, f"frames-{args.edition}-step{step.number}.png"))
                 if step.tool_window:
                     check_tool_window(d, window, name, checks)
                 elif step.resizable:
@@ -375,7 +378,7 @@ def wayland_only(args):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--bin-dir", required=True, help="where mailtrainer and mailtrainer-compact are")
-    parser.add_argument("--shots", help="unused; accepted like the other desktop tests")
+    parser.add_argument("--shots", help="folder for screenshots of the frames")
     sub = parser.add_subparsers(dest="command", required=True)
     p = sub.add_parser("frames")
     p.add_argument("edition", choices=EDITIONS)
