@@ -487,7 +487,11 @@ def main():
     how.add_argument("--hold", help="a key held down for a second")
     p.add_argument("--gap", type=int, default=150, help="milliseconds between the keys")
     p.set_defaults(run=twice)
-    args = parser.parse_args()
+    return run_checks(parser.parse_args())
+
+
+def run_checks(args):
+    """Runs the chosen command (args.run), prints every fault it found; the exit code."""
     # A test stopped from outside (a CTest timeout) still stops what it started.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped from outside"))
     try:

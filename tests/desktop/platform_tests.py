@@ -25,35 +25,22 @@ import argparse
 import os
 import re
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
 import time
-import traceback
 
 sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from desktop import DEADLINE, Desktop, Failure, poll, require_tools, start, stop_process  # noqa: E402
-from desktop_tests import EDITIONS, EXECUTABLES, TITLES  # noqa: E402
+from desktop_tests import EDITIONS, EXECUTABLES, TITLES, Checks, run_checks  # noqa: E402
 
 # _MOTIF_WM_HINTS fields: flags, functions, decorations
 MWM_FUNC_MINIMIZE, MWM_FUNC_MAXIMIZE, MWM_FUNC_CLOSE = 0x08, 0x10, 0x20
 MWM_DECOR_MINIMIZE, MWM_DECOR_MAXIMIZE = 0x20, 0x40
 MAXIMISE_ACTIONS = {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"}
 SETTLE = 1.5  # how long a refused request is given to show any effect
-
-
-class Checks:
-    def __init__(self):
-        self.faults = []
-
-    def expect(self, condition, message):
-        if not condition:
-            self.faults.append(message)
-            print("  FAULT: " + message, flush=True)
-        return condition
 
 
 def clean_environment(**extra):
@@ -388,21 +375,7 @@ def main():
     p.add_argument("edition", choices=EDITIONS)
     p.set_defaults(run=xwayland)
     sub.add_parser("wayland-only").set_defaults(run=wayland_only)
-    args = parser.parse_args()
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped from outside"))
-    try:
-        checks = args.run(args)
-    except Failure as failure:
-        print(f"FAILED: {failure}", flush=True)
-        return 1
-    except Exception:
-        traceback.print_exc()
-        return 1
-    if checks.faults:
-        print(f"FAILED: {len(checks.faults)} fault(s):\n  " + "\n  ".join(checks.faults), flush=True)
-        return 1
-    print("passed", flush=True)
-    return 0
+    return run_checks(parser.parse_args())
 
 
 if __name__ == "__main__":
