@@ -2,6 +2,7 @@
 // pitch and quality mapped to what Qt can honour.
 
 #include "testmain.h"
+#include "trainer.h"
 
 #include "controls/fonts.h"
 
@@ -10,6 +11,7 @@ class TestFonts : public QObject {
 private slots:
     void pitchAndQuality_data();
     void pitchAndQuality();
+    void captionsKeepTheirMeasuredWidths();
 };
 
 void TestFonts::pitchAndQuality_data()
@@ -47,6 +49,27 @@ void TestFonts::pitchAndQuality()
     QCOMPARE(font.fixedPitch(), fixed);
     QCOMPARE(font.styleHint() == QFont::Monospace, fixed);
     QCOMPARE(int(font.styleStrategy()), strategy);
+}
+
+// The layouts give each label the size its caption had when measured; the embedded
+// stand-in faces must draw every caption about that wide, or it runs past what it covers.
+void TestFonts::captionsKeepTheirMeasuredWidths()
+{
+    TTrainer trainer;
+    int labels = 0;
+    for (const TForm *form : {static_cast<TForm *>(Form1), static_cast<TForm *>(Form2),
+                              static_cast<TForm *>(Form3), static_cast<TForm *>(Form4)}) {
+        for (const TLabel *label : form->findChildren<TLabel *>()) {
+            ++labels;
+            const int drawn = label->fontMetrics().horizontalAdvance(label->Caption());
+            const int slack = std::max(4, label->width() / 10);
+            QVERIFY2(std::abs(drawn - label->width()) <= slack,
+                     qPrintable(QStringLiteral("%1.%2 (%3): «%4» draws %5 px wide, the layout measured %6")
+                                    .arg(form->objectName(), label->objectName(), label->font().family(),
+                                         label->Caption()).arg(drawn).arg(label->width())));
+        }
+    }
+    QVERIFY(labels > 0);
 }
 
 MAILTRAINER_TEST_MAIN(TestFonts)
