@@ -47,7 +47,6 @@ void PrepareToolkit()
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     qunsetenv("QT_SCALE_FACTOR");
     qunsetenv("QT_SCREEN_SCALE_FACTORS");
-    InstallAccessibility();
     // Nor may a desktop's font DPI (QT_FONT_DPI, Xft.dpi) grow the style's arrows and
     // margins, or any text sized in points: the layouts were drawn at 96 DPI.
     QCoreApplication::setAttribute(Qt::AA_Use96Dpi);
@@ -56,6 +55,9 @@ void PrepareToolkit()
 
 void SetUpApplication(const QString &style)
 {
+    // Not before: Qt forgets accessibility factories with each application object, and
+    // the command line is answered with one of its own.
+    InstallAccessibility();
     InstallRussianTranslation();
     ApplyAppearance(style);
 }
