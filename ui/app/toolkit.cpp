@@ -64,6 +64,10 @@ void SetUpApplication(const QString &style)
 
 TToolkit::TToolkit(int argc, char *argv[]) : m_argc(argc), m_argv(argv, argv + argc)
 {
+    if (m_argv.empty()) {  // started with no name at all
+        m_argv.push_back(const_cast<char *>("mailtrainer"));
+        m_argc = 1;
+    }
     m_argv.push_back(nullptr);
     PrepareToolkit();
     QString style;

@@ -10,11 +10,11 @@
 #include <optional>
 #include <vector>
 
-// Settings that must be in place before the Qt application object exists, and the
-// interfaces the step windows show assistive technology.
+// Settings that must be in place before the Qt application object exists.
 void PrepareToolkit();
 
-// What the program looks like and speaks once the Qt application object exists.
+// What the program looks like and speaks, and what it tells assistive technology, once
+// the Qt application object exists.
 // style: a style named on the command line, which then replaces Fusion.
 void SetUpApplication(const QString &style = QString());
 
