@@ -8,6 +8,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -21,21 +23,39 @@ void PrintLine(FILE *stream, const QString &text)
 
 QString ProgramName() { return QCoreApplication::applicationName(); }
 
-// Qt ends a start-up whose window system fails with qFatal and an abort. The display is
-// checked beforehand; this only catches what that check cannot foresee (a platform
-// plugin that is missing or broken), with one line and exit code 1 instead.
+// Qt ends a start-up whose window system fails with warnings, qFatal and an abort. The
+// display is checked beforehand; this only catches what that check cannot foresee (a
+// platform plugin that is missing or broken): Qt's messages are held back while the
+// application object is made, and a fatal one ends the program with one line instead.
+struct THeldMessage {
+    QtMsgType type;
+    QByteArray category;
+    QString text;
+};
 QtMessageHandler g_defaultHandler = nullptr;
 QString g_programName;
+QString g_platform;  // the window system asked for
+std::vector<THeldMessage> g_held;
 
-void ExitOnFatalStart(QtMsgType type, const QMessageLogContext &context, const QString &message)
+void HoldBackWhileStarting(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if (type != QtFatalMsg) {
-        g_defaultHandler(type, context, message);
+        g_held.push_back({type, QByteArray(context.category), message});
         return;
     }
-    PrintLine(stderr, QStringLiteral("%1: не удалось открыть окна / cannot open windows: %2")
-                          .arg(g_programName, message.section(QLatin1Char('\n'), 0, 0)));
+    const QString reason = g_held.empty() ? message.section(QLatin1Char('\n'), 0, 0) : g_held.front().text;
+    const QString through = g_platform.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(g_platform);
+    PrintLine(stderr, QStringLiteral("%1: не удалось открыть окна / cannot open windows%2: %3")
+                          .arg(g_programName, through, reason));
     std::_Exit(kFailureExitCode);
+}
+
+void ReplayHeldMessages()
+{
+    for (const THeldMessage &held : std::exchange(g_held, {})) {
+        const QMessageLogContext context(nullptr, 0, nullptr, held.category.constData());
+        g_defaultHandler(held.type, context, held.text);
+    }
 }
 
 }  // namespace
@@ -75,9 +95,10 @@ TToolkit::TToolkit(int argc, char *argv[]) : m_argc(argc), m_argv(argv, argv + a
     if (m_answered)
         return;
     g_programName = ProgramName();
-    g_defaultHandler = qInstallMessageHandler(ExitOnFatalStart);
+    g_defaultHandler = qInstallMessageHandler(HoldBackWhileStarting);
     m_qt = std::make_unique<QApplication>(m_argc, m_argv.data());  // Qt takes its own options
     qInstallMessageHandler(g_defaultHandler);
+    ReplayHeldMessages();
     SetUpApplication(style);
 }
 
@@ -114,7 +135,9 @@ std::optional<int> TToolkit::Answer(QString &style)
         PrintLine(stderr, ProgramName() + QStringLiteral(": ") + choice.notice);
     if (!choice.platform.isEmpty())
         qputenv("QT_QPA_PLATFORM", choice.platform.toLatin1());
+    g_platform = choice.platform.isEmpty() ? requested : choice.platform;
 #endif
+
     return std::nullopt;
 }
 
