@@ -7,6 +7,10 @@ command line.
       offers: the tool window a close button only (no minimise, no maximise, and a
       minimise request changes nothing), a fixed-size window no maximise (a request
       leaves it as it is), the resizable window a maximise that fills the screen.
+  theme EDITION
+      Step 1 on the same desktop twice, once as it is and once under a dark GTK theme
+      (QT_QPA_PLATFORMTHEME=gtk3, GTK_THEME=Adwaita:dark): the two must look the same to
+      the pixel.
   command-line
       --help, --version, -h and -v print and exit 0 with no display at all; an unknown
       option and a stray argument are refused in one line with exit code 2; with no
@@ -33,6 +37,8 @@ import time
 
 sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from PIL import ImageChops  # noqa: E402
 
 from desktop import DEADLINE, Desktop, Failure, poll, require_tools, start, stop_process  # noqa: E402
 from desktop_tests import EDITIONS, EXECUTABLES, TITLES, Checks, run_checks  # noqa: E402
@@ -185,6 +191,54 @@ def frames(args):
                 facts = d.facts(window)
                 x, y, w, h = step.button
                 d.click(facts.client_position[0] + x + w // 2, facts.client_position[1] + y + h // 2)
+    return checks
+
+
+# -- a dark desktop theme ----------------------------------------------------------------
+
+DARK_GTK = {"QT_QPA_PLATFORMTHEME": "gtk3", "GTK_THEME": "Adwaita:dark"}
+GTK_THEME_PLUGIN = "/usr/lib/x86_64-linux-gnu/qt6/plugins/platformthemes/libqgtk3.so"
+
+
+def step1_as_shown(executable, extra_env):
+    """Step 1's client area once it holds still, as a Pillow image."""
+    with Desktop(1280, 1024) as d:
+        env = d.environment()
+        env["QT_QPA_PLATFORM"] = "xcb"
+        env.update(extra_env)
+        with Launched(executable, env=env) as p:
+            def shown():
+                if not p.running():
+                    raise Failure(f"the program ended with {p.proc.returncode}: {p.stderr()}")
+                w = d.find(TITLES[0])
+                return w if w and (f := d.facts(w)).map_state == "viewable" and f.extents else None
+            window = poll(shown)
+            if not window:
+                raise Failure(f"step 1 did not show; the window manager manages {d.managed_titles()}")
+            facts = d.facts(window)
+            d.point(0, 0)  # nothing under the pointer lights up
+            area = facts.client_position + facts.client_size
+            shot = d.settled(area)
+            if shot is None:
+                raise Failure(f"step 1 did not hold still: {facts.describe()}")
+            x, y, w, h = area
+            return shot.image.crop((x, y, x + w, y + h))
+
+
+def theme(args):
+    checks = Checks()
+    if not os.path.exists(GTK_THEME_PLUGIN):
+        raise Failure(f"{GTK_THEME_PLUGIN} is missing: scripts/install-deps installs qt6-gtk-platformtheme")
+    executable = os.path.join(args.bin_dir, EXECUTABLES[args.edition])
+    plain = step1_as_shown(executable, {})
+    dark = step1_as_shown(executable, DARK_GTK)
+    changed = ImageChops.difference(plain, dark).getbbox()
+    if changed and args.shots:
+        os.makedirs(args.shots, exist_ok=True)
+        for name, image in (("plain", plain), ("dark-theme", dark)):
+            image.save(os.path.join(args.shots, f"theme-{args.edition}-{name}.png"))
+    checks.expect(changed is None, f"step 1 under a dark GTK theme differs from step 1 as it is, within "
+                                   f"{changed} of the client area")
     return checks
 
 
@@ -376,6 +430,9 @@ def main():
     p = sub.add_parser("frames")
     p.add_argument("edition", choices=EDITIONS)
     p.set_defaults(run=frames)
+    p = sub.add_parser("theme")
+    p.add_argument("edition", choices=EDITIONS)
+    p.set_defaults(run=theme)
     sub.add_parser("command-line").set_defaults(run=command_line)
     p = sub.add_parser("xwayland")
     p.add_argument("edition", choices=EDITIONS)
