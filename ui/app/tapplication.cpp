@@ -1,17 +1,23 @@
 #include "app/tapplication.h"
 
+#include "app/toolkit.h"
 #include "base/failure.h"
 #include "layout/layoutloader.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
+#include <QTimer>
 
 TApplication *Application = nullptr;
 
 TApplication::TApplication(QString layoutFolder) : m_layoutFolder(std::move(layoutFolder))
 {
     Application = this;
+    if (TToolkit::Running())
+        m_plan = TBuildPlan::MainFormFirst;
     // Closing rules are the step windows' own (FormClosed); Qt would also ignore tool windows.
     QApplication::setQuitOnLastWindowClosed(false);
 }
@@ -31,8 +37,13 @@ void TApplication::Initialize()
 {
     QIcon icon;
     const QDir sizes(QStringLiteral(":/MAINICON"));
-    for (const QString &file : sizes.entryList({QStringLiteral("*.png")}, QDir::Files))
-        icon.addFile(sizes.filePath(file));
+    for (const QString &file : sizes.entryList({QStringLiteral("*.png")}, QDir::Files)) {
+        // Named, and not guessed, so that Qt need not load every image plugin to ask it
+        // whether it knows the file.
+        QImageReader reader(sizes.filePath(file), "png");
+        reader.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImageReader(&reader));
+    }
     QApplication::setWindowIcon(icon);
 }
 
@@ -47,7 +58,14 @@ std::unique_ptr<TForm> TApplication::CreateFormOf(const TFormClass &formClass)
         return nullptr;
     }
     std::unique_ptr<TForm> form(formClass.CreateInstance());
-    BuildForm(*form, std::move(*layout), formClass);
+    if (m_plan == TBuildPlan::MainFormFirst && m_mainForm) {
+        TForm *built = form.get();
+        built->BuildLater([built, layout = std::move(*layout), &formClass]() mutable {
+            BuildForm(*built, std::move(layout), formClass);
+        });
+    } else {
+        BuildForm(*form, std::move(*layout), formClass);
+    }
     return form;
 }
 
@@ -57,6 +75,7 @@ void TApplication::Adopt(std::unique_ptr<TForm> form, std::function<void()> forg
         m_mainForm = form.get();
     form->SetMainForm(m_mainForm);
     QObject::connect(form.get(), &TForm::Closed, form.get(), [this](TForm *closed) { FormClosed(closed); });
+    QObject::connect(form.get(), &TForm::FirstPainted, form.get(), [this](TForm *shown) { FormFirstPainted(shown); });
     m_forms.push_back({std::move(form), std::move(forget)});
 }
 
@@ -74,6 +93,20 @@ void TApplication::Terminate()
 {
     m_terminated = true;
     QApplication::exit(0);
+}
+
+void TApplication::FormFirstPainted(TForm *form)
+{
+    QTimer::singleShot(kPrepareAfter, form, [this, form] { PrepareAfter(form); });
+}
+
+void TApplication::PrepareAfter(TForm *form)
+{
+    for (const OwnedForm &owned : m_forms)
+        owned.form->EnsureBuilt();
+    for (auto owned = m_forms.begin(); owned != m_forms.end(); ++owned)
+        if (owned->form.get() == form && std::next(owned) != m_forms.end())
+            std::next(owned)->form->Prepare();
 }
 
 void TApplication::FormClosed(TForm *form)

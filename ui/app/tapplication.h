@@ -14,19 +14,28 @@
 
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
 
+// When windows are built. Either way every layout and picture is checked by CreateForm.
+enum class TBuildPlan {
+    AllAtOnce,       // CreateForm builds each window
+    MainFormFirst,   // the others are built once the main window has first been drawn
+};
+
 class TApplication {
 public:
-    // Layouts and the icon are read from the program's built-in resources unless told otherwise.
+    // Layouts and the icon are read from the program's built-in resources unless told
+    // otherwise. A program run by TToolkit builds its main window first.
     explicit TApplication(QString layoutFolder = QStringLiteral(":/layouts"));
     ~TApplication();
     TApplication(const TApplication &) = delete;
     TApplication &operator=(const TApplication &) = delete;
 
     void Initialize();  // takes MAINICON as the icon of every window
+    void SetBuildPlan(TBuildPlan plan) { m_plan = plan; }
 
     // Builds a window of class F from its layout and stores it in `instance`. A window
     // that cannot be built is a start-up failure (base/failure.h): it is reported,
@@ -51,18 +60,27 @@ public:
 
     TForm *MainForm() const { return m_mainForm; }
 
+    // How long a window just shown waits after it is first drawn before the windows still
+    // to be built are built and the one created after it is made ready to show: the window
+    // manager and the screen present the first frame undisturbed, and no person clicks
+    // this soon (a click that does builds what it needs).
+    static constexpr std::chrono::milliseconds kPrepareAfter{100};
+
 private:
     // Null when the window cannot be built; the failure is reported by then.
     std::unique_ptr<TForm> CreateFormOf(const TFormClass &formClass);
     void Adopt(std::unique_ptr<TForm> form, std::function<void()> forget);
     void FormClosed(TForm *form);
+    void FormFirstPainted(TForm *form);
+    void PrepareAfter(TForm *form);
 
     struct OwnedForm {
         std::unique_ptr<TForm> form;
         std::function<void()> forget;  // clears the global that names it
     };
     QString m_layoutFolder;
-    TPictureStore m_pictures;
+    TPictureStore &m_pictures = TPictureStore::BuiltIn();
+    TBuildPlan m_plan = TBuildPlan::AllAtOnce;
     std::vector<OwnedForm> m_forms;
     TForm *m_mainForm = nullptr;
     bool m_terminated = false;

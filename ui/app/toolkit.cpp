@@ -2,14 +2,22 @@
 
 #include "app/appearance.h"
 #include "app/commandline.h"
+#include "app/fontwarmer.h"
 #include "app/platformchoice.h"
 #include "base/failure.h"
+#include "media/picturestore.h"
 #include "window/accessibility.h"
+
+#include <QThread>
 
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
 #include <vector>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -82,8 +90,26 @@ void SetUpApplication(const QString &style)
     ApplyAppearance(style);
 }
 
+// Work for the first window that needs no display: started first, it runs while the
+// command line is answered and Qt connects to the display.
+void StartReadingAhead(std::thread &fontWarmer)
+{
+#if defined(__GLIBC__)
+    // Pictures are freed when their step is hidden. glibc would raise its threshold for
+    // mapping large blocks on the first such free and keep the later ones in the heap,
+    // where freed megabytes stay resident; a fixed threshold gives them back.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+    // Qt takes the first thread that asks for its thread data as the GUI thread: this one,
+    // before any worker below could.
+    QThread::currentThread();
+    TPictureStore::BuiltIn().LoadAllInBackground();
+    fontWarmer = std::thread(&WarmUpFonts);
+}
+
 TToolkit::TToolkit(int argc, char *argv[]) : m_argc(argc), m_argv(argv, argv + argc)
 {
+    StartReadingAhead(m_fontWarmer);
     if (m_argv.empty()) {  // started with no name at all
         m_argv.push_back(const_cast<char *>("mailtrainer"));
         m_argc = 1;
@@ -100,9 +126,14 @@ TToolkit::TToolkit(int argc, char *argv[]) : m_argc(argc), m_argv(argv, argv + a
     qInstallMessageHandler(g_defaultHandler);
     ReplayHeldMessages();
     SetUpApplication(style);
+    s_running = true;
 }
 
-TToolkit::~TToolkit() = default;
+TToolkit::~TToolkit()
+{
+    s_running = false;
+    m_fontWarmer.join();
+}
 
 std::optional<int> TToolkit::Answer(QString &style)
 {

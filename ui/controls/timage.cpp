@@ -12,10 +12,29 @@ TImage::TImage(const TControlCommon &common, const Layout &own, QWidget *parent)
     setFocusPolicy(Qt::NoFocus);
 }
 
+TImage::~TImage() { LetGoOfPicture(); }
+
+void TImage::HoldPicture()
+{
+    if (m_picture && !m_holding) {
+        m_holding = true;
+        m_picture->Hold();
+    }
+}
+
+void TImage::LetGoOfPicture()
+{
+    if (m_holding) {
+        m_holding = false;
+        m_picture->LetGo();
+    }
+}
+
 void TImage::paintEvent(QPaintEvent *event)
 {
     if (!m_picture)
         return;
+    HoldPicture();
     QPainter painter(this);
     painter.setClipRegion(event->region());
     painter.drawImage(QPoint(0, 0), m_picture->Image());

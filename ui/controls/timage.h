@@ -16,13 +16,19 @@ public:
     using Layout = TImageLayout;
     static constexpr TControlKind Kind = Layout::Kind;
     TImage(const TControlCommon &common, const Layout &own, QWidget *parent);
+    ~TImage() override;
 
     const TGraphicRef &Picture() const { return m_picture; }
     bool IsDecoration() const { return accessibleName().isEmpty(); }
+
+    // The window holds the pixels while it shows them, and lets them go once hidden.
+    void HoldPicture();
+    void LetGoOfPicture();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     TGraphicRef m_picture;
+    bool m_holding = false;
 };

@@ -4,9 +4,40 @@
 #include <QImageReader>
 #include <QtEndian>
 
+#include <optional>
+
 #include <turbojpeg.h>
 
+TGraphic::TGraphic(TGraphicKind kind, QSize size, QByteArray file, Decoder decode, QImage pixels, Source source)
+    : m_kind(kind), m_size(size), m_decode(decode), m_source(std::move(source)), m_image(std::move(pixels))
+{
+    if (m_image.isNull() || !m_source)
+        m_file = std::move(file);
+}
+
+const QImage &TGraphic::Image() const
+{
+    // The file was checked when it was loaded: only memory can fail here.
+    if (m_image.isNull())
+        m_image = m_decode(m_file.isEmpty() && m_source ? m_source() : m_file);
+    return m_image;
+}
+
+void TGraphic::Hold() const
+{
+    ++m_holders;
+    Image();
+}
+
+void TGraphic::LetGo() const
+{
+    if (m_holders > 0 && --m_holders == 0)
+        m_image = QImage();
+}
+
 namespace {
+
+using Result = TResult<TGraphicRef>;
 
 QString TooLarge(qint64 width, qint64 height)
 {
@@ -16,47 +47,118 @@ QString TooLarge(qint64 width, qint64 height)
 
 bool SideFits(qint64 side) { return side >= 1 && side <= kMaxPictureSide; }
 
-// What Qt's reader would not refuse by itself: a bitmap larger than any picture may be,
-// and a cut-off one, whose missing rows Qt fills without complaint. Empty when the
-// header is fine or is no bitmap header at all (then Qt's reader says what is wrong).
-QString HeaderFault(const QByteArray &data)
+// The fields of a bitmap file's headers that reading it needs.
+struct BitmapHeader {
+    quint32 pixelOffset = 0;
+    quint32 infoSize = 0;
+    qint64 width = 0;
+    qint64 height = 0;  // negative: rows stored top-down
+    quint16 planes = 0;
+    quint16 bitsPerPixel = 0;
+    quint32 compression = 0;
+
+    static constexpr quint32 kUncompressed = 0, kBitFields = 3;
+
+    qint64 Stride() const { return ((width * bitsPerPixel + 31) / 32) * 4; }
+    qint64 Rows() const { return qAbs(height); }
+    qint64 BytesNeeded() const { return qint64(pixelOffset) + Stride() * Rows(); }
+};
+
+// Empty when the data is no bitmap file at all: then Qt's reader says what is wrong.
+std::optional<BitmapHeader> ReadBitmapHeader(const QByteArray &data)
 {
     const auto *bytes = reinterpret_cast<const uchar *>(data.constData());
     if (data.size() < 34 || bytes[0] != 'B' || bytes[1] != 'M')
-        return {};
-    const quint32 pixelOffset = qFromLittleEndian<quint32>(bytes + 10);
-    const qint64 width = qFromLittleEndian<qint32>(bytes + 18);
-    const qint64 height = qAbs(qint64(qFromLittleEndian<qint32>(bytes + 22)));  // negative: top-down rows
-    const quint16 bitsPerPixel = qFromLittleEndian<quint16>(bytes + 28);
-    const quint32 compression = qFromLittleEndian<quint32>(bytes + 30);
-    if (!SideFits(width) || !SideFits(height))
-        return TooLarge(width, height);
-    constexpr quint32 kUncompressed = 0, kBitFields = 3;
-    if (compression != kUncompressed && compression != kBitFields)
-        return {};
-    // Both sides are at most kMaxPictureSide, so none of this can overflow.
-    const qint64 stride = ((width * bitsPerPixel + 31) / 32) * 4;
-    const qint64 needed = qint64(pixelOffset) + stride * height;
-    if (needed <= data.size())
-        return {};
-    return QStringLiteral("the file is cut off: it holds %1 of the %2 bytes its header announces")
-        .arg(data.size()).arg(needed);
+        return std::nullopt;
+    BitmapHeader h;
+    h.pixelOffset = qFromLittleEndian<quint32>(bytes + 10);
+    h.infoSize = qFromLittleEndian<quint32>(bytes + 14);
+    h.width = qFromLittleEndian<qint32>(bytes + 18);
+    h.height = qFromLittleEndian<qint32>(bytes + 22);
+    h.planes = qFromLittleEndian<quint16>(bytes + 26);
+    h.bitsPerPixel = qFromLittleEndian<quint16>(bytes + 28);
+    h.compression = qFromLittleEndian<quint32>(bytes + 30);
+    return h;
 }
 
-}  // namespace
-
-TResult<TGraphicRef> TBitmap::LoadFromData(const QByteArray &data)
+// What Qt's reader would not refuse by itself: a bitmap larger than any picture may be,
+// and a cut-off one, whose missing rows Qt fills without complaint.
+QString HeaderFault(const BitmapHeader &h, qint64 fileSize)
 {
-    if (const QString fault = HeaderFault(data); !fault.isEmpty())
-        return TResult<TGraphicRef>::Failure(fault);
+    if (!SideFits(h.width) || !SideFits(h.Rows()))
+        return TooLarge(h.width, h.Rows());
+    if (h.compression != BitmapHeader::kUncompressed && h.compression != BitmapHeader::kBitFields)
+        return {};
+    // Both sides are at most kMaxPictureSide, so none of this can overflow.
+    if (h.BytesNeeded() <= fileSize)
+        return {};
+    return QStringLiteral("the file is cut off: it holds %1 of the %2 bytes its header announces")
+        .arg(fileSize).arg(h.BytesNeeded());
+}
+
+bool IsPlain24Bit(const BitmapHeader &h)
+{
+    return h.infoSize >= 40 && h.planes == 1 && h.bitsPerPixel == 24 &&
+           h.compression == BitmapHeader::kUncompressed;
+}
+
+// Rows of blue, green, red bytes, straight into 0xffRRGGBB: several times quicker than a
+// general reader, and it needs no QObject. The header has been checked.
+QImage DecodePlain24Bit(const QByteArray &data)
+{
+    const BitmapHeader h = *ReadBitmapHeader(data);
+    QImage image(int(h.width), int(h.Rows()), QImage::Format_RGB32);
+    if (image.isNull())
+        return image;
+    const auto *pixels = reinterpret_cast<const uchar *>(data.constData()) + h.pixelOffset;
+    const bool bottomUp = h.height > 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar *src = pixels + h.Stride() * (bottomUp ? image.height() - 1 - y : y);
+        auto *dst = reinterpret_cast<quint32 *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x, src += 3)
+            dst[x] = 0xff000000u | quint32(src[2]) << 16 | quint32(src[1]) << 8 | src[0];
+    }
+    return image;
+}
+
+QImage DecodeThroughQt(const QByteArray &data, QString *error = nullptr)
+{
     QBuffer buffer;
     buffer.setData(data);
     QImageReader reader(&buffer, "BMP");
     QImage image = reader.read();
+    if (image.isNull() && error)
+        *error = reader.errorString();
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+QImage DecodeBitmap(const QByteArray &data)
+{
+    const std::optional<BitmapHeader> h = ReadBitmapHeader(data);
+    return h && IsPlain24Bit(*h) ? DecodePlain24Bit(data) : DecodeThroughQt(data);
+}
+
+}  // namespace
+
+bool TBitmap::ReadsWithoutQt(const QByteArray &data)
+{
+    const std::optional<BitmapHeader> h = ReadBitmapHeader(data);
+    return h && IsPlain24Bit(*h) && HeaderFault(*h, data.size()).isEmpty();
+}
+
+TResult<TGraphicRef> TBitmap::LoadFromData(const QByteArray &data, TGraphic::Source source)
+{
+    const std::optional<BitmapHeader> header = ReadBitmapHeader(data);
+    if (header)
+        if (const QString fault = HeaderFault(*header, data.size()); !fault.isEmpty())
+            return Result::Failure(fault);
+    QString error;
+    QImage image = header && IsPlain24Bit(*header) ? DecodePlain24Bit(data) : DecodeThroughQt(data, &error);
     if (image.isNull())
-        return TResult<TGraphicRef>::Failure(reader.errorString());
-    return TGraphicRef(std::make_shared<TGraphic>(TGraphicKind::Bitmap,
-                                                  image.convertToFormat(QImage::Format_RGB32)));
+        return Result::Failure(error.isEmpty() ? QStringLiteral("no memory for the picture") : error);
+    const QSize size = image.size();
+    return TGraphicRef(std::make_shared<TGraphic>(TGraphicKind::Bitmap, size, data, &DecodeBitmap,
+                                                  std::move(image), std::move(source)));
 }
 
 namespace {
@@ -72,36 +174,65 @@ public:
     tjhandle Handle() const { return m_handle; }
     QString Reason() const { return QString::fromLocal8Bit(tjGetErrorStr2(m_handle)); }
 
+    // Decodes the whole file at `scale` (1/8 still reads every coefficient of it) and gives
+    // the picture's natural size. On failure the image is null and `error` says why.
+    QImage Decode(const QByteArray &data, tjscalingfactor scale, QSize *natural, QString *error) const
+    {
+        const auto *bytes = reinterpret_cast<const unsigned char *>(data.constData());
+        const auto size = static_cast<unsigned long>(data.size());
+        int width = 0, height = 0, subsampling = 0, colorspace = 0;
+        if (tjDecompressHeader3(m_handle, bytes, size, &width, &height, &subsampling, &colorspace) != 0) {
+            *error = Reason();
+            return {};
+        }
+        if (!SideFits(width) || !SideFits(height)) {
+            *error = TooLarge(width, height);
+            return {};
+        }
+        QImage image(TJSCALED(width, scale), TJSCALED(height, scale), QImage::Format_RGB32);
+        if (image.isNull()) {
+            *error = QStringLiteral("no memory for a %1 x %2 picture").arg(width).arg(height);
+            return {};
+        }
+        // BGRX in memory is exactly QImage's RGB32 on little-endian machines; TJPF_XRGB on big-endian.
+        const int pixelFormat = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? TJPF_BGRX : TJPF_XRGB;
+        if (tjDecompress2(m_handle, bytes, size, image.bits(), image.width(), int(image.bytesPerLine()),
+                          image.height(), pixelFormat, TJFLAG_STOPONWARNING) != 0) {
+            *error = Reason();  // a truncated file only warns: still refuse it
+            return {};
+        }
+        *natural = QSize(width, height);
+        return image;
+    }
+
 private:
     tjhandle m_handle;
 };
 
+constexpr tjscalingfactor kFullSize{1, 1};
+constexpr tjscalingfactor kEighth{1, 8};
+
+QImage DecodeJpeg(const QByteArray &data)
+{
+    TurboDecoder decoder;
+    QSize natural;
+    QString ignored;
+    return decoder.Handle() ? decoder.Decode(data, kFullSize, &natural, &ignored) : QImage();
+}
+
 }  // namespace
 
-TResult<TGraphicRef> TJpegImage::LoadFromData(const QByteArray &data)
+TResult<TGraphicRef> TJpegImage::LoadFromData(const QByteArray &data, TGraphic::Source source)
 {
-    using Result = TResult<TGraphicRef>;
     TurboDecoder decoder;
     if (!decoder.Handle())
         return Result::Failure(QString::fromLocal8Bit(tjGetErrorStr2(nullptr)));
-
-    const auto *bytes = reinterpret_cast<const unsigned char *>(data.constData());
-    const auto size = static_cast<unsigned long>(data.size());
-    int width = 0, height = 0, subsampling = 0, colorspace = 0;
-    if (tjDecompressHeader3(decoder.Handle(), bytes, size, &width, &height, &subsampling,
-                            &colorspace) != 0)
-        return Result::Failure(decoder.Reason());
-    if (!SideFits(width) || !SideFits(height))
-        return Result::Failure(TooLarge(width, height));
-
-    QImage image(width, height, QImage::Format_RGB32);
-    if (image.isNull())
-        return Result::Failure(QStringLiteral("no memory for a %1 x %2 picture").arg(width).arg(height));
-    // BGRX in memory is exactly QImage's RGB32 on little-endian machines; TJPF_XRGB on big-endian.
-    const int pixelFormat = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? TJPF_BGRX : TJPF_XRGB;
-    if (tjDecompress2(decoder.Handle(), bytes, size, image.bits(), width,
-                      static_cast<int>(image.bytesPerLine()), height, pixelFormat,
-                      TJFLAG_STOPONWARNING) != 0)
-        return Result::Failure(decoder.Reason());  // a truncated file only warns: still refuse it
-    return TGraphicRef(std::make_shared<TGraphic>(TGraphicKind::JpegImage, std::move(image)));
+    // Checked at an eighth of its size: every marker and coefficient is read, and the
+    // full-size pixels are only decoded for a window about to show them.
+    QSize natural;
+    QString error;
+    if (decoder.Decode(data, kEighth, &natural, &error).isNull())
+        return Result::Failure(error);
+    return TGraphicRef(std::make_shared<TGraphic>(TGraphicKind::JpegImage, natural, data, &DecodeJpeg,
+                                                  QImage(), std::move(source)));
 }

@@ -1,26 +1,55 @@
 #pragma once
-// Decoded pictures. A picture is decoded once and then shared, read-only, by every
-// image control that shows it.
+// Pictures. Loading one checks its whole file, so a broken picture is refused before any
+// window shows; its pixels are then held only while a window that shows it needs them
+// (Hold / LetGo) and decoded again should it be shown once more. One picture is shared,
+// read-only, by every image control that shows it.
+//
+// Loading touches no QObject, so it may run on any thread; the pixels (Image, Hold,
+// LetGo) belong to the GUI thread.
 
 #include "base/result.h"
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 enum class TGraphicKind { Bitmap, JpegImage };
 
 class TGraphic {
 public:
-    TGraphic(TGraphicKind kind, QImage image) : m_kind(kind), m_image(std::move(image)) {}
+    using Decoder = QImage (*)(const QByteArray &file);
+    // Reads the file again, for a picture that keeps no copy of it beside its pixels.
+    using Source = std::function<QByteArray()>;
+
+    // `pixels` may be null: it is then decoded from `file` when first asked for. Given a
+    // `source`, the picture keeps no copy of a file it has the pixels of.
+    TGraphic(TGraphicKind kind, QSize size, QByteArray file, Decoder decode, QImage pixels = {},
+             Source source = {});
+
     TGraphicKind Kind() const { return m_kind; }
-    const QImage &Image() const { return m_image; }
+    QSize Size() const { return m_size; }
+
+    // Format_RGB32 at the picture's natural size, ready to paint.
+    const QImage &Image() const;
+
+    // A window that is about to show the picture holds it; one that was hidden lets it
+    // go, and the pixels are freed when nobody holds them.
+    void Hold() const;
+    void LetGo() const;
+    bool Decoded() const { return !m_image.isNull(); }
 
 private:
     TGraphicKind m_kind;
-    QImage m_image;  // Format_RGB32, ready to paint
+    QSize m_size;
+    QByteArray m_file;
+    Decoder m_decode;
+    Source m_source;
+    mutable QImage m_image;
+    mutable int m_holders = 0;
 };
 
 using TGraphicRef = std::shared_ptr<const TGraphic>;
@@ -29,12 +58,15 @@ using TGraphicRef = std::shared_ptr<const TGraphic>;
 // pixel memory is taken: a few bytes can announce a picture of many gigabytes.
 inline constexpr int kMaxPictureSide = 8192;
 
-// Windows bitmap files, read through Qt.
+// Windows bitmap files. Uncompressed 24-bit ones, the kind the pictures are stored in,
+// are read here; any other kind through Qt's reader, which only the GUI thread may use.
 struct TBitmap {
-    static TResult<TGraphicRef> LoadFromData(const QByteArray &data);
+    static TResult<TGraphicRef> LoadFromData(const QByteArray &data, TGraphic::Source source = {});
+    // Whether LoadFromData can do without Qt's reader, and so run on a worker thread.
+    static bool ReadsWithoutQt(const QByteArray &data);
 };
 
 // JPEG files, read through libjpeg-turbo; failures carry the library's own reason.
 struct TJpegImage {
-    static TResult<TGraphicRef> LoadFromData(const QByteArray &data);
+    static TResult<TGraphicRef> LoadFromData(const QByteArray &data, TGraphic::Source source = {});
 };

@@ -3,44 +3,126 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QResource>
 
 namespace {
 
 struct PictureFormat {
     const char *suffix;
-    TResult<TGraphicRef> (*load)(const QByteArray &);
+    TResult<TGraphicRef> (*load)(const QByteArray &, TGraphic::Source);
+    bool (*loadsOffTheGuiThread)(const QByteArray &);
 };
 
+bool Always(const QByteArray &) { return true; }
+
 constexpr PictureFormat kFormats[] = {
-    {"bmp", &TBitmap::LoadFromData},
-    {"jpg", &TJpegImage::LoadFromData},
+    {"bmp", &TBitmap::LoadFromData, &TBitmap::ReadsWithoutQt},
+    {"jpg", &TJpegImage::LoadFromData, &Always},
 };
+
+struct PictureFile {
+    QString fileName;
+    const PictureFormat *format = nullptr;
+    QString path;
+    QByteArray data;
+    bool copied = false;  // rather than used where it lies
+    QString error;  // set when the file exists but cannot be read
+};
+
+// A picture built in uncompressed is used where it lies, without a copy.
+QByteArray ReadWhole(const QString &path, bool *copied, QString *error)
+{
+    *copied = false;
+    if (const QResource resource(path); resource.isValid() &&
+                                        resource.compressionAlgorithm() == QResource::NoCompression)
+        return QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()), resource.size());
+    *copied = true;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = file.errorString();
+        return {};
+    }
+    return file.readAll();
+}
+
+PictureFile Find(const QString &folder, const QString &name)
+{
+    for (const PictureFormat &format : kFormats) {
+        PictureFile found;
+        found.fileName = name + QLatin1Char('.') + QLatin1String(format.suffix);
+        found.path = folder + QLatin1Char('/') + found.fileName;
+        if (!QFileInfo::exists(found.path))
+            continue;
+        found.format = &format;
+        found.data = ReadWhole(found.path, &found.copied, &found.error);
+        return found;
+    }
+    return {};
+}
+
+// Takes the file, so that a copy of it is freed as soon as it has been decoded.
+TResult<TGraphicRef> Load(PictureFile file)
+{
+    // A copy (of a compressed or outside file) is not kept beside the pixels: some megabytes.
+    TGraphic::Source source;
+    if (file.copied)
+        source = [path = file.path] {
+            bool copied = false;
+            QString error;
+            return ReadWhole(path, &copied, &error);
+        };
+    TResult<TGraphicRef> loaded = file.format->load(file.data, std::move(source));
+    if (!loaded)
+        return TResult<TGraphicRef>::Failure(QStringLiteral("cannot decode %1: %2").arg(file.fileName, loaded.Error()));
+    return loaded;
+}
 
 }  // namespace
 
 TPictureStore::TPictureStore(QString folder) : m_folder(std::move(folder)) {}
 
+TPictureStore::~TPictureStore() = default;  // waits for every thread still loading
+
+TPictureStore &TPictureStore::BuiltIn()
+{
+    static TPictureStore store;
+    return store;
+}
+
+void TPictureStore::LoadAllInBackground()
+{
+    for (const QString &name : Names()) {
+        if (m_loaded.contains(name) || m_loading.contains(name))
+            continue;
+        PictureFile file = Find(m_folder, name);
+        if (!file.error.isEmpty() || !file.format->loadsOffTheGuiThread(file.data))
+            continue;  // Get reports it, or loads it on this thread
+        m_loading.insert(name, std::async(std::launch::async, [file = std::move(file)]() mutable { return Load(std::move(file)); }).share());
+    }
+}
+
 TResult<TGraphicRef> TPictureStore::Get(const QString &name)
 {
     using Result = TResult<TGraphicRef>;
-    if (auto found = m_decoded.constFind(name); found != m_decoded.constEnd())
+    if (auto found = m_loaded.constFind(name); found != m_loaded.constEnd())
         return *found;
 
-    for (const PictureFormat &format : kFormats) {
-        const QString fileName = name + QLatin1Char('.') + QLatin1String(format.suffix);
-        QFile file(m_folder + QLatin1Char('/') + fileName);
-        if (!file.exists())
-            continue;
-        if (!file.open(QIODevice::ReadOnly))
-            return Result::Failure(QStringLiteral("cannot read %1: %2").arg(fileName, file.errorString()));
-        Result decoded = format.load(file.readAll());
-        if (!decoded)
-            return Result::Failure(QStringLiteral("cannot decode %1: %2").arg(fileName, decoded.Error()));
-        m_decoded.insert(name, *decoded);
-        return decoded;
+    Result loaded = Result::Failure(QString());
+    if (auto loading = m_loading.find(name); loading != m_loading.end()) {
+        loaded = loading->get();
+        m_loading.erase(loading);
+    } else {
+        PictureFile file = Find(m_folder, name);
+        if (!file.format)
+            return Result::Failure(QStringLiteral("unknown picture \"%1\" (known: %2)")
+                                       .arg(name, Names().join(QStringLiteral(", "))));
+        if (!file.error.isEmpty())
+            return Result::Failure(QStringLiteral("cannot read %1: %2").arg(file.fileName, file.error));
+        loaded = Load(std::move(file));
     }
-    return Result::Failure(QStringLiteral("unknown picture \"%1\" (known: %2)")
-                               .arg(name, Names().join(QStringLiteral(", "))));
+    if (loaded)
+        m_loaded.insert(name, *loaded);
+    return loaded;
 }
 
 QStringList TPictureStore::Names() const

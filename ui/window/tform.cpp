@@ -1,5 +1,6 @@
 #include "window/tform.h"
 
+#include "controls/timage.h"
 #include "window/placement.h"
 #include "window/screens.h"
 #include "window/x11frame.h"
@@ -10,8 +11,21 @@
 
 TForm::TForm() : QWidget(nullptr) {}
 
+void TForm::EnsureBuilt()
+{
+    if (m_build)
+        std::exchange(m_build, nullptr)();
+}
+
+void TForm::Prepare()
+{
+    EnsureBuilt();
+    HoldPictures();
+}
+
 void TForm::Show()
 {
+    Prepare();
     // Placed before it is mapped: moving a mapped window on X11 positions its client area,
     // since the frame's size is not known until the window manager has framed it.
     if (!isVisible()) {
@@ -21,15 +35,43 @@ void TForm::Show()
         // After the move: a window created before it would take the point for its client area.
         if (m_layout.borderStyle == TBorderStyle::bsToolWindow)
             DeclareToolWindowType(*this);
+        m_awaitingFirstPaint = true;
     }
     show();
     raise();
     activateWindow();
 }
 
-void TForm::Hide() { hide(); }
+void TForm::Hide()
+{
+    const bool wasVisible = isVisible();
+    hide();
+    if (wasVisible)
+        GiveBackResources();
+}
 
 void TForm::Close() { close(); }
+
+QPoint TForm::OuterTopLeft() const
+{
+    return testAttribute(Qt::WA_WState_Created) ? frameGeometry().topLeft() : m_outerTopLeft;
+}
+
+void TForm::HoldPictures()
+{
+    for (TImage *image : findChildren<TImage *>(QString(), Qt::FindDirectChildrenOnly))
+        image->HoldPicture();
+}
+
+void TForm::GiveBackResources()
+{
+    m_outerTopLeft = frameGeometry().topLeft();
+    for (TImage *image : findChildren<TImage *>(QString(), Qt::FindDirectChildrenOnly))
+        image->LetGoOfPicture();
+    // The native window goes with its backing store, some megabytes for a step window;
+    // showing the window again creates both anew.
+    destroy();
+}
 
 void TForm::showEvent(QShowEvent *event)
 {
@@ -60,6 +102,13 @@ QMargins TForm::FrameMargins() const
     return window && window->isVisible() ? window->frameMargins() : QMargins();
 }
 
+void TForm::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    if (std::exchange(m_awaitingFirstPaint, false))
+        emit FirstPainted(this);
+}
+
 QPoint TForm::PlacedPosition() const
 {
     TPlacementRequest request;
@@ -68,7 +117,7 @@ QPoint TForm::PlacedPosition() const
     request.stored = m_layout.storedPos;
     request.isMainForm = m_mainForm == this;
     if (m_mainForm)
-        request.mainForm = QRect(m_mainForm->frameGeometry().topLeft(), m_mainForm->size());
+        request.mainForm = QRect(m_mainForm->OuterTopLeft(), m_mainForm->size());
     request.frame = FrameMargins();
     request.screens = CurrentScreens();
     return PlaceForm(request);

@@ -3,11 +3,16 @@
 // hidden and closed. Each time Show makes it visible it is placed by its layout's mode,
 // comes to the front and gives the focus to its control lowest in tab order. A close
 // only hides it and says so through Closed; what a close ends is the application's rule.
+//
+// A window may be built later than it is created (BuildLater), at the latest when it is
+// first shown or prepared. A hidden window gives back its native window, its backing
+// store and its pictures' pixels; its controls and what was typed into them stay.
 
 #include "layout/layout.h"
 
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 class TForm : public QWidget {
@@ -18,6 +23,15 @@ public:
     void Show();
     void Hide();
     void Close();
+
+    void BuildLater(std::function<void()> build) { m_build = std::move(build); }
+    bool Built() const { return !m_build; }
+    void EnsureBuilt();
+    // Made ready to show at once: built, pictures decoded.
+    void Prepare();
+
+    // The frame's top-left corner on the screen, also while the window is hidden.
+    QPoint OuterTopLeft() const;
 
     const TFormLayout &Layout() const { return m_layout; }
     TBorderStyle BorderStyle() const { return m_layout.borderStyle; }
@@ -31,17 +45,25 @@ public:
 
 signals:
     void Closed(TForm *form);
+    // The first drawing after Show made the window visible.
+    void FirstPainted(TForm *form);
 
 protected:
     bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     QPoint PlacedPosition() const;
     QMargins FrameMargins() const;
     void FocusFirstControl();
+    void HoldPictures();
+    void GiveBackResources();
 
+    std::function<void()> m_build;  // set while the controls are still to be built
+    bool m_awaitingFirstPaint = false;
+    QPoint m_outerTopLeft;  // where the frame was when the window was last hidden
     TFormLayout m_layout;
     std::vector<QWidget *> m_tabChain;
     const TForm *m_mainForm = nullptr;
