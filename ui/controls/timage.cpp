@@ -37,5 +37,5 @@ void TImage::paintEvent(QPaintEvent *event)
     HoldPicture();
     QPainter painter(this);
     painter.setClipRegion(event->region());
-    painter.drawImage(QPoint(0, 0), m_picture->Image());
+    m_picture->Draw(painter, event->rect());
 }

@@ -1,6 +1,7 @@
 #include "media/graphics.h"
 
 #include <QBuffer>
+#include <QPainter>
 #include <QImageReader>
 #include <QtEndian>
 
@@ -17,16 +18,32 @@ TGraphic::TGraphic(TGraphicKind kind, QSize size, QByteArray file, Decoder decod
 
 const QImage &TGraphic::Image() const
 {
-    // The file was checked when it was loaded: only memory can fail here.
-    if (m_image.isNull())
+    if (!m_image.isNull())
+        return m_image;
+    if (m_solid) {
+        m_image = QImage(m_size, QImage::Format_RGB32);
+        m_image.fill(*m_solid);
+    } else {
+        // The file was checked when it was loaded: only memory can fail here.
         m_image = m_decode(m_file.isEmpty() && m_source ? m_source() : m_file);
+    }
     return m_image;
+}
+
+void TGraphic::Draw(QPainter &painter, const QRect &area) const
+{
+    const QRect part = area & QRect(QPoint(0, 0), m_size);
+    if (m_solid)
+        painter.fillRect(part, QColor::fromRgb(*m_solid));
+    else
+        painter.drawImage(part.topLeft(), Image(), part);
 }
 
 void TGraphic::Hold() const
 {
     ++m_holders;
-    Image();
+    if (!m_solid)
+        Image();
 }
 
 void TGraphic::LetGo() const
@@ -38,6 +55,18 @@ void TGraphic::LetGo() const
 namespace {
 
 using Result = TResult<TGraphicRef>;
+
+std::optional<QRgb> OneColour(const QImage &image)
+{
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (row[x] != first)
+                return std::nullopt;
+    }
+    return first;
+}
 
 QString TooLarge(qint64 width, qint64 height)
 {
@@ -231,8 +260,14 @@ TResult<TGraphicRef> TJpegImage::LoadFromData(const QByteArray &data, TGraphic::
     // full-size pixels are only decoded for a window about to show them.
     QSize natural;
     QString error;
-    if (decoder.Decode(data, kEighth, &natural, &error).isNull())
+    const QImage eighth = decoder.Decode(data, kEighth, &natural, &error);
+    if (eighth.isNull())
         return Result::Failure(error);
-    return TGraphicRef(std::make_shared<TGraphic>(TGraphicKind::JpegImage, natural, data, &DecodeJpeg,
-                                                  QImage(), std::move(source)));
+    auto graphic = std::make_shared<TGraphic>(TGraphicKind::JpegImage, natural, data, &DecodeJpeg,
+                                              QImage(), std::move(source));
+    // Only a picture whose eighth is of one colour can be: the full size tells for sure.
+    if (OneColour(eighth))
+        if (const std::optional<QRgb> colour = OneColour(graphic->Image()))
+            graphic->SetSolidColour(*colour);
+    return TGraphicRef(std::move(graphic));
 }

@@ -4,18 +4,25 @@
 // (Hold / LetGo) and decoded again should it be shown once more. One picture is shared,
 // read-only, by every image control that shows it.
 //
+// A picture of one colour throughout, like the white patch, keeps only that colour:
+// drawing it fills the part that shows, exactly as its pixels would.
+//
 // Loading touches no QObject, so it may run on any thread; the pixels (Image, Hold,
-// LetGo) belong to the GUI thread.
+// LetGo, Draw) belong to the GUI thread.
 
 #include "base/result.h"
 
 #include <QByteArray>
 #include <QImage>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <optional>
+
+class QPainter;
 
 enum class TGraphicKind { Bitmap, JpegImage };
 
@@ -33,8 +40,13 @@ public:
     TGraphicKind Kind() const { return m_kind; }
     QSize Size() const { return m_size; }
 
-    // Format_RGB32 at the picture's natural size, ready to paint.
+    // Format_RGB32 at the picture's natural size.
     const QImage &Image() const;
+    // Draws the part of the picture inside `area`, the picture's top-left corner at (0, 0).
+    void Draw(QPainter &painter, const QRect &area) const;
+    // The colour of a picture that has one colour throughout.
+    std::optional<QRgb> SolidColour() const { return m_solid; }
+    void SetSolidColour(QRgb colour) { m_solid = colour; m_image = QImage(); }
 
     // A window that is about to show the picture holds it; one that was hidden lets it
     // go, and the pixels are freed when nobody holds them.
@@ -50,6 +62,7 @@ private:
     Source m_source;
     mutable QImage m_image;
     mutable int m_holders = 0;
+    std::optional<QRgb> m_solid;
 };
 
 using TGraphicRef = std::shared_ptr<const TGraphic>;

@@ -7,6 +7,7 @@
 
 #include <QCloseEvent>
 #include <QShowEvent>
+#include <QTimer>
 #include <QWindow>
 
 TForm::TForm() : QWidget(nullptr) {}
@@ -21,6 +22,9 @@ void TForm::Prepare()
 {
     EnsureBuilt();
     HoldPictures();
+    // Styles applied while the window is still hidden. Its native window is made only
+    // when it is shown: made earlier, it would be placed by its client area, not its frame.
+    ensurePolished();
 }
 
 void TForm::Show()
@@ -46,8 +50,15 @@ void TForm::Hide()
 {
     const bool wasVisible = isVisible();
     hide();
-    if (wasVisible)
-        GiveBackResources();
+    if (!wasVisible)
+        return;
+    LetGoOfPictures();
+    // The native window later: destroying it takes some milliseconds, in which the window
+    // shown in its place would wait to be drawn.
+    QTimer::singleShot(kGiveBackAfter, this, [this] {
+        if (!isVisible())
+            GiveBackNativeWindow();
+    });
 }
 
 void TForm::Close() { close(); }
@@ -63,11 +74,15 @@ void TForm::HoldPictures()
         image->HoldPicture();
 }
 
-void TForm::GiveBackResources()
+void TForm::LetGoOfPictures()
 {
-    m_outerTopLeft = frameGeometry().topLeft();
     for (TImage *image : findChildren<TImage *>(QString(), Qt::FindDirectChildrenOnly))
         image->LetGoOfPicture();
+}
+
+void TForm::GiveBackNativeWindow()
+{
+    m_outerTopLeft = frameGeometry().topLeft();
     // The native window goes with its backing store, some megabytes for a step window;
     // showing the window again creates both anew.
     destroy();

@@ -12,6 +12,7 @@
 
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
 #include <vector>
 
@@ -32,6 +33,10 @@ public:
 
     // The frame's top-left corner on the screen, also while the window is hidden.
     QPoint OuterTopLeft() const;
+
+    // How long a hidden window keeps its native window: enough for the window shown in
+    // its place to be drawn undisturbed.
+    static constexpr std::chrono::milliseconds kGiveBackAfter{100};
 
     const TFormLayout &Layout() const { return m_layout; }
     TBorderStyle BorderStyle() const { return m_layout.borderStyle; }
@@ -59,7 +64,8 @@ private:
     QMargins FrameMargins() const;
     void FocusFirstControl();
     void HoldPictures();
-    void GiveBackResources();
+    void LetGoOfPictures();
+    void GiveBackNativeWindow();
 
     std::function<void()> m_build;  // set while the controls are still to be built
     bool m_awaitingFirstPaint = false;
