@@ -16,6 +16,24 @@ TGraphic::TGraphic(TGraphicKind kind, QSize size, QByteArray file, Decoder decod
         m_file = std::move(file);
 }
 
+namespace {
+
+std::optional<QRgb> OneColour(const QImage &image)
+{
+    if (image.isNull())
+        return std::nullopt;
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (row[x] != first)
+                return std::nullopt;
+    }
+    return first;
+}
+
+}  // namespace
+
 const QImage &TGraphic::Image() const
 {
     if (!m_image.isNull())
@@ -42,8 +60,12 @@ void TGraphic::Draw(QPainter &painter, const QRect &area) const
 void TGraphic::Hold() const
 {
     ++m_holders;
-    if (!m_solid)
-        Image();
+    if (m_solid)
+        return;
+    Image();
+    if (std::exchange(m_maybeSolid, false))
+        if ((m_solid = OneColour(m_image)))
+            m_image = QImage();
 }
 
 void TGraphic::LetGo() const
@@ -56,17 +78,6 @@ namespace {
 
 using Result = TResult<TGraphicRef>;
 
-std::optional<QRgb> OneColour(const QImage &image)
-{
-    const QRgb first = image.pixel(0, 0);
-    for (int y = 0; y < image.height(); ++y) {
-        const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            if (row[x] != first)
-                return std::nullopt;
-    }
-    return first;
-}
 
 QString TooLarge(qint64 width, qint64 height)
 {
@@ -265,9 +276,8 @@ TResult<TGraphicRef> TJpegImage::LoadFromData(const QByteArray &data, TGraphic::
         return Result::Failure(error);
     auto graphic = std::make_shared<TGraphic>(TGraphicKind::JpegImage, natural, data, &DecodeJpeg,
                                               QImage(), std::move(source));
-    // Only a picture whose eighth is of one colour can be: the full size tells for sure.
+    // Only a picture whose eighth is of one colour can be; the full size tells for sure.
     if (OneColour(eighth))
-        if (const std::optional<QRgb> colour = OneColour(graphic->Image()))
-            graphic->SetSolidColour(*colour);
+        graphic->MayBeSolid();
     return TGraphicRef(std::move(graphic));
 }

@@ -44,9 +44,10 @@ public:
     const QImage &Image() const;
     // Draws the part of the picture inside `area`, the picture's top-left corner at (0, 0).
     void Draw(QPainter &painter, const QRect &area) const;
-    // The colour of a picture that has one colour throughout.
+    // The colour of a picture that has one colour throughout, known once it was held.
     std::optional<QRgb> SolidColour() const { return m_solid; }
-    void SetSolidColour(QRgb colour) { m_solid = colour; m_image = QImage(); }
+    // Its pixels, when first decoded, are looked at for being all of one colour.
+    void MayBeSolid() { m_maybeSolid = true; }
 
     // A window that is about to show the picture holds it; one that was hidden lets it
     // go, and the pixels are freed when nobody holds them.
@@ -62,7 +63,8 @@ private:
     Source m_source;
     mutable QImage m_image;
     mutable int m_holders = 0;
-    std::optional<QRgb> m_solid;
+    mutable std::optional<QRgb> m_solid;
+    mutable bool m_maybeSolid = false;
 };
 
 using TGraphicRef = std::shared_ptr<const TGraphic>;
