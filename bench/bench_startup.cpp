@@ -1,5 +1,6 @@
-// How long start-up takes: decoding the pictures and building the four step windows
-// from their layouts. A learner waits for this after double-clicking the icon.
+// The parts of start-up on their own: checking and decoding the pictures, and building
+// the four step windows from their layouts with the pictures already loaded. The whole
+// start-up on a real desktop is measured by desktop_bench.py.
 
 #include "media/picturestore.h"
 #include "app/tapplication.h"
@@ -13,18 +14,27 @@
 
 #include <benchmark/benchmark.h>
 
+// Each picture checked, then decoded as for a step about to show.
 static void DecodePictures(benchmark::State &state)
 {
     for (auto _ : state) {
         TPictureStore store;
-        for (const QString &name : store.Names())
-            benchmark::DoNotOptimize(store.Get(name));
+        for (const QString &name : store.Names()) {
+            const TResult<TGraphicRef> picture = store.Get(name);
+            (*picture)->Hold();
+            benchmark::DoNotOptimize((*picture)->Image().constBits());
+            (*picture)->LetGo();
+        }
     }
 }
 BENCHMARK(DecodePictures)->Unit(benchmark::kMillisecond);
 
 static void BuildAllWindows(benchmark::State &state)
 {
+    TPictureStore &pictures = TPictureStore::BuiltIn();  // the store every application uses
+    for (const QString &name : pictures.Names())
+        if (!pictures.Get(name))
+            state.SkipWithError("a built-in picture does not load");
     for (auto _ : state) {
         TApplication application;
         Application->CreateForm(Form1);

@@ -1,0 +1,142 @@
+// The program builds its main window first and the others once that has been drawn;
+// every layout and picture is still checked before any window shows. A hidden step
+// gives back its native window and pixels but keeps what was typed into it.
+
+#include "testmain.h"
+#include "trainer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+
+struct TBuiltLater {
+    TApplication application;
+
+    TBuiltLater()
+    {
+        application.SetBuildPlan(TBuildPlan::MainFormFirst);
+        Application->Initialize();
+        Application->CreateForm(Form1);
+        Application->CreateForm(Form2);
+        Application->CreateForm(Form3);
+        Application->CreateForm(Form4);
+    }
+};
+
+// Counts the windows other than message boxes that are shown while it lives.
+struct TWindowsShown : QObject {
+    int count = 0;
+    TWindowsShown() { qApp->installEventFilter(this); }
+    ~TWindowsShown() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<TForm *>(watched))
+            ++count;
+        return false;
+    }
+};
+
+}  // namespace
+
+class TestBuildLater : public QObject {
+    Q_OBJECT
+private slots:
+    void laterWindowsAreBuiltAfterTheMainWindowIsDrawn();
+    void aWindowShownEarlyIsBuiltThen();
+    void aBrokenPictureOfALaterWindowStopsStartUpBeforeAnyWindowShows();
+    void aHiddenStepKeepsItsTextAndShowsItsPictureAgain();
+};
+
+void TestBuildLater::laterWindowsAreBuiltAfterTheMainWindowIsDrawn()
+{
+    TBuiltLater trainer;
+    QVERIFY(Form1->Built() && Form1->Image1 && Form1->Button1);
+    QVERIFY(Form2 && Form3 && Form4);  // the globals name their windows before Run
+    QVERIFY(!Form2->Built() && !Form2->Edit1);
+
+    Form1->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    QTRY_VERIFY(Form2->Built() && Form3->Built() && Form4->Built());
+    QVERIFY(Form2->Edit1 && Form3->Memo1 && Form4->Button1);
+    // The step after the one shown is made ready; the others wait for their turn.
+    QTRY_VERIFY(Form2->Image1->Picture()->Decoded());
+    QVERIFY(!Form3->Image1->Picture()->Decoded());
+}
+
+void TestBuildLater::aWindowShownEarlyIsBuiltThen()
+{
+    TBuiltLater trainer;
+    Form1->Show();
+    Form2->Show();  // a click quicker than the building
+    QVERIFY(Form2->Built() && Form2->Edit1);
+    QVERIFY(QTest::qWaitForWindowExposed(Form2));
+    QVERIFY(Form2->Edit1->hasFocus());
+}
+
+void TestBuildLater::aBrokenPictureOfALaterWindowStopsStartUpBeforeAnyWindowShows()
+{
+    QTemporaryDir layouts;
+    for (int n = 1; n <= 4; ++n) {
+        QFile source(QStringLiteral(MAILTRAINER_WIDE_LAYOUTS "/TFORM%1.json").arg(n));
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        QByteArray json = source.readAll();
+        if (n == 3)
+            json.replace("\"PicCompose\"", "\"PicNowhere\"");
+        QFile copy(layouts.filePath(QStringLiteral("TFORM%1").arg(n)));
+        QVERIFY(copy.open(QIODevice::WriteOnly));
+        copy.write(json);
+    }
+
+    QString shown;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&shown] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            box->accept();
+        }
+    });
+    closer.start(20);
+    TWindowsShown windows;
+    const int code = RunGuarded([&] {
+        TApplication application(layouts.path());
+        application.SetBuildPlan(TBuildPlan::MainFormFirst);
+        Application->CreateForm(Form1);
+        Application->CreateForm(Form2);
+        Application->CreateForm(Form3);
+        Application->CreateForm(Form4);
+        return Application->Run();
+    });
+    QCOMPARE(code, 1);
+    QCOMPARE(windows.count, 0);
+    QVERIFY2(shown.contains(QStringLiteral("TFORM3: Image1: \"picture\": unknown picture \"PicNowhere\"")),
+             qPrintable(shown));
+}
+
+void TestBuildLater::aHiddenStepKeepsItsTextAndShowsItsPictureAgain()
+{
+    TBuiltLater trainer;
+    Form1->Show();
+    Form2->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form2));
+    QTest::keyClicks(Form2->Edit1, QStringLiteral("Anna"));
+
+    Form3->Show();
+    Form2->Hide();
+    QVERIFY(!Form2->Image1->Picture()->Decoded());  // its pixels at once
+    QTRY_VERIFY(!Form2->testAttribute(Qt::WA_WState_Created));  // its native window soon after
+
+    Form2->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form2));
+    QCOMPARE(Form2->Edit1->text(), QStringLiteral("Anna"));
+    const QImage shown = GrabWindow(*Form2, QStringLiteral("buildlater-step2-again"));
+    QString where;
+    QVERIFY2(ShowsPictureAt(shown, *Form2, *Form2->Image1, &where), qPrintable(where));
+    QVERIFY2(PatchIsWhite(shown, *Form2, *Form2->Image2, &where), qPrintable(where));
+}
+
+MAILTRAINER_TEST_MAIN(TestBuildLater)
+#include "tst_buildlater.moc"

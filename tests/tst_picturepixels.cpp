@@ -1,0 +1,206 @@
+// A picture's pixels: bitmaps read without Qt's reader give Qt's pixels, a picture of
+// one colour is drawn as its pixels would be, pixels let go of are decoded again
+// unchanged, and pictures loaded in the background are the same as those loaded on
+// demand, failures included.
+
+#include "testmain.h"
+
+#include "media/graphics.h"
+#include "media/picturestore.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+namespace {
+
+// A 24-bit uncompressed bitmap file of `image`, rows bottom-up or top-down.
+QByteArray Bitmap24(const QImage &image, bool topDown)
+{
+    const int stride = (image.width() * 3 + 3) & ~3;
+    QByteArray file(54 + stride * image.height(), '\0');
+    auto *b = reinterpret_cast<uchar *>(file.data());
+    b[0] = 'B';
+    b[1] = 'M';
+    qToLittleEndian<quint32>(file.size(), b + 2);
+    qToLittleEndian<quint32>(54, b + 10);
+    qToLittleEndian<quint32>(40, b + 14);
+    qToLittleEndian<qint32>(image.width(), b + 18);
+    qToLittleEndian<qint32>(topDown ? -image.height() : image.height(), b + 22);
+    qToLittleEndian<quint16>(1, b + 26);
+    qToLittleEndian<quint16>(24, b + 28);
+    for (int y = 0; y < image.height(); ++y) {
+        uchar *row = b + 54 + stride * (topDown ? y : image.height() - 1 - y);
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            row[3 * x] = qBlue(p);
+            row[3 * x + 1] = qGreen(p);
+            row[3 * x + 2] = qRed(p);
+        }
+    }
+    return file;
+}
+
+QImage Gradient(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb(x * 7 % 256, y * 13 % 256, (x + y) % 256));
+    return image;
+}
+
+QByteArray Jpeg(const QImage &image)
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG", 100);
+    return data;
+}
+
+QImage Drawn(const TGraphic &graphic, const QRect &area)
+{
+    QImage canvas(area.size(), QImage::Format_RGB32);
+    canvas.fill(Qt::red);
+    QPainter painter(&canvas);
+    painter.translate(-area.topLeft());
+    graphic.Draw(painter, area);
+    return canvas;
+}
+
+}  // namespace
+
+class TestPicturePixels : public QObject {
+    Q_OBJECT
+private slots:
+    void plainBitmapsReadAsQtReadsThem_data();
+    void plainBitmapsReadAsQtReadsThem();
+    void picturesOfOneColour_data();
+    void picturesOfOneColour();
+    void pixelsLetGoOfAreDecodedAgain();
+    void backgroundLoadingGivesWhatLoadingOnDemandGives();
+};
+
+void TestPicturePixels::plainBitmapsReadAsQtReadsThem_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("topDown");
+    // Widths whose rows need 0, 1, 2 and 3 bytes of padding.
+    QTest::newRow("948 wide, bottom-up") << 948 << false;
+    QTest::newRow("5 wide, bottom-up") << 5 << false;
+    QTest::newRow("6 wide, top-down") << 6 << true;
+    QTest::newRow("7 wide, bottom-up") << 7 << false;
+}
+
+void TestPicturePixels::plainBitmapsReadAsQtReadsThem()
+{
+    QFETCH(int, width);
+    QFETCH(bool, topDown);
+    const QByteArray file = Bitmap24(Gradient(width, 9), topDown);
+    QVERIFY(TBitmap::ReadsWithoutQt(file));
+    const TResult<TGraphicRef> ours = TBitmap::LoadFromData(file);
+    QVERIFY2(ours, qPrintable(ours.Error()));
+
+    QBuffer buffer;
+    buffer.setData(file);
+    const QImage qts = QImageReader(&buffer, "BMP").read().convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!qts.isNull());
+    QCOMPARE((*ours)->Image(), qts);
+}
+
+void TestPicturePixels::picturesOfOneColour_data()
+{
+    QTest::addColumn<QImage>("image");
+    QTest::addColumn<bool>("solid");
+    QImage white(64, 48, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    QImage dot = white;
+    dot.setPixel(33, 17, qRgb(240, 240, 240));  // lost in an eighth, not at full size
+    QTest::newRow("all white") << white << true;
+    QTest::newRow("white with one grey pixel") << dot << false;
+    QTest::newRow("gradient") << Gradient(64, 48) << false;
+}
+
+void TestPicturePixels::picturesOfOneColour()
+{
+    QFETCH(QImage, image);
+    QFETCH(bool, solid);
+    const TResult<TGraphicRef> loaded = TJpegImage::LoadFromData(Jpeg(image));
+    QVERIFY2(loaded, qPrintable(loaded.Error()));
+    const TGraphic &graphic = **loaded;
+    graphic.Hold();
+    QCOMPARE(graphic.SolidColour().has_value(), solid);
+
+    // A part inside the picture and one reaching past its corner: what lies outside the
+    // picture is not drawn.
+    for (const QRect area : {QRect(10, 5, 40, 30), QRect(50, 40, 30, 20)}) {
+        QImage expected(area.size(), QImage::Format_RGB32);
+        expected.fill(Qt::red);
+        QPainter(&expected).drawImage(QPoint(0, 0), graphic.Image(), area & QRect(QPoint(0, 0), graphic.Size()));
+        QCOMPARE(Drawn(graphic, area), expected);
+    }
+    graphic.LetGo();
+}
+
+void TestPicturePixels::pixelsLetGoOfAreDecodedAgain()
+{
+    QFile file(QStringLiteral(MAILTRAINER_PICTURES "/PicCompose.jpg"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const TResult<TGraphicRef> loaded = TJpegImage::LoadFromData(file.readAll());
+    QVERIFY2(loaded, qPrintable(loaded.Error()));
+    const TGraphic &graphic = **loaded;
+
+    graphic.Hold();
+    graphic.Hold();  // two windows show it
+    const QImage first = graphic.Image();
+    graphic.LetGo();
+    QVERIFY(graphic.Decoded());  // one still does
+    graphic.LetGo();
+    QVERIFY(!graphic.Decoded());
+    graphic.Hold();
+    QCOMPARE(graphic.Image(), first);
+    graphic.LetGo();
+}
+
+void TestPicturePixels::backgroundLoadingGivesWhatLoadingOnDemandGives()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QFile::copy(QStringLiteral(MAILTRAINER_PICTURES "/PicStartPage.bmp"), folder.filePath("Good.bmp"));
+    QFile::copy(QStringLiteral(MAILTRAINER_PICTURES "/PicSent.jpg"), folder.filePath("Sent.jpg"));
+    QFile broken(folder.filePath("Broken.jpg"));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    QFile sent(QStringLiteral(MAILTRAINER_PICTURES "/PicSent.jpg"));
+    QVERIFY(sent.open(QIODevice::ReadOnly));
+    broken.write(sent.readAll().left(4000));
+    broken.close();
+
+    TPictureStore onDemand(folder.path());
+    TPictureStore background(folder.path());
+    background.LoadAllInBackground();
+    for (const QString &name : {QStringLiteral("Broken"), QStringLiteral("Good"), QStringLiteral("Sent")}) {
+        const TResult<TGraphicRef> expected = onDemand.Get(name);
+        const TResult<TGraphicRef> got = background.Get(name);
+        QCOMPARE(bool(got), bool(expected));
+        if (!expected) {
+            QCOMPARE(got.Error(), expected.Error());
+            continue;
+        }
+        QCOMPARE((*got)->Kind(), (*expected)->Kind());
+        QCOMPARE((*got)->Image(), (*expected)->Image());
+    }
+    // A bitmap copied out of its file is dropped once decoded and read again when needed.
+    const TResult<TGraphicRef> bitmap = background.Get(QStringLiteral("Good"));
+    const QImage shown = (*bitmap)->Image();
+    (*bitmap)->Hold();
+    (*bitmap)->LetGo();
+    QVERIFY(!(*bitmap)->Decoded());
+    QCOMPARE((*bitmap)->Image(), shown);
+}
+
+MAILTRAINER_TEST_MAIN(TestPicturePixels)
+#include "tst_picturepixels.moc"
