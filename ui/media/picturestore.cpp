@@ -4,6 +4,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QResource>
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <vector>
 
 namespace {
 
@@ -81,7 +86,11 @@ TResult<TGraphicRef> Load(PictureFile file)
 
 TPictureStore::TPictureStore(QString folder) : m_folder(std::move(folder)) {}
 
-TPictureStore::~TPictureStore() = default;  // waits for every thread still loading
+TPictureStore::~TPictureStore()
+{
+    for (std::thread &worker : m_workers)
+        worker.join();
+}
 
 TPictureStore &TPictureStore::BuiltIn()
 {
@@ -91,14 +100,30 @@ TPictureStore &TPictureStore::BuiltIn()
 
 void TPictureStore::LoadAllInBackground()
 {
+    struct Job {
+        PictureFile file;
+        std::promise<Loaded> result;
+    };
+    auto jobs = std::make_shared<std::vector<Job>>();
     for (const QString &name : Names()) {
         if (m_loaded.contains(name) || m_loading.contains(name))
             continue;
         PictureFile file = Find(m_folder, name);
         if (!file.error.isEmpty() || !file.format->loadsOffTheGuiThread(file.data))
             continue;  // Get reports it, or loads it on this thread
-        m_loading.insert(name, std::async(std::launch::async, [file = std::move(file)]() mutable { return Load(std::move(file)); }).share());
+        jobs->push_back({std::move(file), {}});
+        m_loading.insert(name, jobs->back().result.get_future().share());
     }
+    // Bitmaps first: the first window shows one.
+    std::stable_partition(jobs->begin(), jobs->end(), [](const Job &job) { return job.file.format == &kFormats[0]; });
+    // One thread a picture, but never all the processors: the GUI thread is starting Qt.
+    const int threads = std::min<int>(int(jobs->size()), std::max(1, QThread::idealThreadCount() - 1));
+    auto next = std::make_shared<std::atomic<size_t>>(0);
+    for (int t = 0; t < threads; ++t)
+        m_workers.emplace_back([jobs, next] {
+            for (size_t i = (*next)++; i < jobs->size(); i = (*next)++)
+                (*jobs)[i].result.set_value(Load(std::move((*jobs)[i].file)));
+        });
 }
 
 TResult<TGraphicRef> TPictureStore::Get(const QString &name)

@@ -11,6 +11,8 @@
 #include <QStringList>
 
 #include <future>
+#include <thread>
+#include <vector>
 
 class TPictureStore {
 public:
@@ -23,7 +25,7 @@ public:
     // The program's own pictures, shared by every window of the process.
     static TPictureStore &BuiltIn();
 
-    // Loads every picture on a thread of its own; Get then waits for the one it wants.
+    // Loads every picture on worker threads; Get then waits for the one it wants.
     // The files are read here, the threads only decode, and they create no QObject.
     void LoadAllInBackground();
 
@@ -35,4 +37,5 @@ private:
     QString m_folder;
     QHash<QString, TGraphicRef> m_loaded;
     QHash<QString, std::shared_future<Loaded>> m_loading;
+    std::vector<std::thread> m_workers;
 };
