@@ -28,10 +28,14 @@ package:
 	bash scripts/build --build-only --package
 	cd build && cpack -G DEB
 
+# Figures only, never a failure: the micro-benchmarks, then the trainer beside a bare Qt
+# window on a private X server (bench/desktop_bench.py).
 bench:
 	bash scripts/install-deps --build-only --bench
 	cmake --preset $(PRESET) -DMAILTRAINER_BUILD_BENCH=ON
 	cmake --build --preset $(PRESET) -j $(JOBS) --target bench_startup
+	build/bin/bench_startup
+	cmake --build --preset $(PRESET) -j $(JOBS) --target bench-desktop
 
 # Only when a page changed: renders pictures/pages/ with headless Chromium.
 pictures:
