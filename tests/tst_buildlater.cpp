@@ -2,14 +2,13 @@
 // every layout and picture is still checked before any window shows. A hidden step
 // gives back its native window and pixels but keeps what was typed into it.
 
+#include "boxcloser.h"
 #include "testmain.h"
 #include "trainer.h"
 
 #include <QDir>
 #include <QFile>
-#include <QMessageBox>
 #include <QTemporaryDir>
-#include <QTimer>
 
 namespace {
 
@@ -91,15 +90,7 @@ void TestBuildLater::aBrokenPictureOfALaterWindowStopsStartUpBeforeAnyWindowShow
         copy.write(json);
     }
 
-    QString shown;
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&shown] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            shown = box->text();
-            box->accept();
-        }
-    });
-    closer.start(20);
+    TBoxCloser closer;
     TWindowsShown windows;
     const int code = RunGuarded([&] {
         TApplication application(layouts.path());
@@ -112,8 +103,9 @@ void TestBuildLater::aBrokenPictureOfALaterWindowStopsStartUpBeforeAnyWindowShow
     });
     QCOMPARE(code, 1);
     QCOMPARE(windows.count, 0);
-    QVERIFY2(shown.contains(QStringLiteral("TFORM3: Image1: \"picture\": unknown picture \"PicNowhere\"")),
-             qPrintable(shown));
+    QCOMPARE(closer.shown.size(), 1);
+    QVERIFY2(closer.shown.first().contains(QStringLiteral("TFORM3: Image1: \"picture\": unknown picture \"PicNowhere\"")),
+             qPrintable(closer.shown.first()));
 }
 
 void TestBuildLater::aHiddenStepKeepsItsTextAndShowsItsPictureAgain()

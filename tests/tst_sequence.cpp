@@ -2,6 +2,7 @@
 // hides its own; the program ends when the main window closes or when a close leaves
 // no step window visible; a window that cannot be built stops start-up with a message.
 
+#include "boxcloser.h"
 #include "testmain.h"
 #include "trainer.h"
 
@@ -16,22 +17,6 @@
 namespace {
 
 void Press(TButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
-
-// Accepts every message box that opens while it lives, keeping the texts they showed.
-struct TBoxCloser {
-    QStringList shown;
-    QTimer timer;
-    TBoxCloser()
-    {
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                shown << box->text();
-                box->accept();
-            }
-        });
-        timer.start(20);
-    }
-};
 
 }  // namespace
 
