@@ -136,7 +136,10 @@ class AccessibilityBus:
                     accessible=accessible)
 
     def children(self, accessible):
-        return [self.node(accessible.get_child_at_index(i)) for i in range(accessible.get_child_count())]
+        # A child may go between the count and the fetch: a hidden step gives back its
+        # native window, and with it its place among the application's windows.
+        found = (accessible.get_child_at_index(i) for i in range(accessible.get_child_count()))
+        return [self.node(child) for child in found if child is not None]
 
     def shown_window(self, app, title):
         """The application's window of that title once it is showing; a screen reader
