@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QPalette>
+#include <QResource>
 
 #include <algorithm>
 
@@ -28,9 +29,16 @@ void RegisterEmbeddedFaces()
 {
     static const bool registered = [] {
         const QDir faces(QStringLiteral(":/fonts"));
-        for (const QString &file : faces.entryList(QDir::Files))
-            if (QFontDatabase::addApplicationFont(faces.filePath(file)) < 0)
+        for (const QString &file : faces.entryList(QDir::Files)) {
+            // Used where it lies in the program when stored uncompressed: Qt keeps the data
+            // of an application font for the whole run, and a copy would be some megabytes.
+            const QResource face(faces.filePath(file));
+            const QByteArray data = face.compressionAlgorithm() == QResource::NoCompression
+                ? QByteArray::fromRawData(reinterpret_cast<const char *>(face.data()), face.size())
+                : face.uncompressedData();
+            if (QFontDatabase::addApplicationFontFromData(data) < 0)
                 qWarning("cannot register the embedded face %s", qPrintable(file));
+        }
         return true;
     }();
     Q_UNUSED(registered);
