@@ -3,8 +3,9 @@
 # what is missing (scripts/install-deps), configures and builds first.
 export PRESET ?= default
 export JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+export FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build run run-compact test package bench pictures screenshots icon clean
+.PHONY: all deps build run run-compact test test-asan fuzz package bench pictures screenshots icon clean
 
 all: build
 
@@ -20,8 +21,16 @@ run:
 run-compact:
 	bash scripts/run --compact
 
+# The suite, then the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer,
+# then a short run of every fuzzer (FUZZ_SECONDS each).
 test:
 	bash scripts/test
+
+test-asan:
+	bash scripts/test asan
+
+fuzz:
+	bash scripts/test fuzz
 
 # build/mailtrainer_<version>_<arch>.deb
 package:
@@ -56,4 +65,4 @@ icon:
 	/usr/bin/python3 tools/make-icon
 
 clean:
-	rm -rf build
+	rm -rf build build-asan build-fuzz
