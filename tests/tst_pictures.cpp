@@ -85,6 +85,14 @@ void TestPictures::brokenFilesAreRefused_data()
     QTest::newRow("BMP header only") << false << bmp.left(40) << "the file is cut off";
     // Qt's own reason, in Russian as every Qt text is.
     QTest::newRow("JPEG data given as BMP") << false << jpeg << "Не удалось прочитать данные изображения";
+    // Qt makes a 32 x 32768 picture of the 30 bytes below, out of nothing.
+    QTest::newRow("BMP header of no known size")
+        << false << QByteArray::fromBase64("Qk0AALQDAAAAAQAAAAAAtAMAIAAAgAEAGAAAAAA7")
+        << "the bitmap header of 242688 bytes is of no known kind (12, or 40 to 124)";
+    QTest::newRow("BMP cut off in its header") << false << bmp.left(30)
+                                               << "the file is cut off: it holds 30 of the 54 bytes";
+    QTest::newRow("BMP cut off before its header size") << false << bmp.left(16)
+                                                        << "the file is cut off: it holds 16 of the 18 bytes";
 }
 
 void TestPictures::brokenFilesAreRefused()

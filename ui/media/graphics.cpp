@@ -87,6 +87,12 @@ QString TooLarge(qint64 width, qint64 height)
 
 bool SideFits(qint64 side) { return side >= 1 && side <= kMaxPictureSide; }
 
+QString CutOff(qint64 held, qint64 announced)
+{
+    return QStringLiteral("the file is cut off: it holds %1 of the %2 bytes its header announces")
+        .arg(held).arg(announced);
+}
+
 // The fields of a bitmap file's headers that reading it needs.
 struct BitmapHeader {
     quint32 pixelOffset = 0;
@@ -104,36 +110,55 @@ struct BitmapHeader {
     qint64 BytesNeeded() const { return qint64(pixelOffset) + Stride() * Rows(); }
 };
 
+// Reads the file header and the info header after it: the old 12-byte kind, with 16-bit
+// sides, or the 40-byte kind and its longer successors, whose first 40 bytes agree.
 // Empty when the data is no bitmap file at all: then Qt's reader says what is wrong.
-std::optional<BitmapHeader> ReadBitmapHeader(const QByteArray &data)
+std::optional<TResult<BitmapHeader>> ReadBitmapHeader(const QByteArray &data)
 {
+    using Header = TResult<BitmapHeader>;
+    constexpr qint64 kFileHeader = 14, kCoreHeader = 12, kInfoHeader = 40, kLongestHeader = 124;
     const auto *bytes = reinterpret_cast<const uchar *>(data.constData());
-    if (data.size() < 34 || bytes[0] != 'B' || bytes[1] != 'M')
+    if (data.size() < 2 || bytes[0] != 'B' || bytes[1] != 'M')
         return std::nullopt;
+    if (data.size() < kFileHeader + 4)
+        return Header::Failure(CutOff(data.size(), kFileHeader + 4));
     BitmapHeader h;
     h.pixelOffset = qFromLittleEndian<quint32>(bytes + 10);
-    h.infoSize = qFromLittleEndian<quint32>(bytes + 14);
-    h.width = qFromLittleEndian<qint32>(bytes + 18);
-    h.height = qFromLittleEndian<qint32>(bytes + 22);
-    h.planes = qFromLittleEndian<quint16>(bytes + 26);
-    h.bitsPerPixel = qFromLittleEndian<quint16>(bytes + 28);
-    h.compression = qFromLittleEndian<quint32>(bytes + 30);
-    return h;
+    h.infoSize = qFromLittleEndian<quint32>(bytes + kFileHeader);
+    if (h.infoSize != kCoreHeader && (h.infoSize < kInfoHeader || h.infoSize > kLongestHeader))
+        return Header::Failure(QStringLiteral("the bitmap header of %1 bytes is of no known kind (%2, or %3 to %4)")
+                                   .arg(h.infoSize).arg(kCoreHeader).arg(kInfoHeader).arg(kLongestHeader));
+    if (data.size() < kFileHeader + h.infoSize)
+        return Header::Failure(CutOff(data.size(), kFileHeader + h.infoSize));
+    const uchar *info = bytes + kFileHeader;
+    if (h.infoSize == kCoreHeader) {
+        h.width = qFromLittleEndian<quint16>(info + 4);
+        h.height = qFromLittleEndian<quint16>(info + 6);
+        h.planes = qFromLittleEndian<quint16>(info + 8);
+        h.bitsPerPixel = qFromLittleEndian<quint16>(info + 10);
+        return Header(h);
+    }
+    h.width = qFromLittleEndian<qint32>(info + 4);
+    h.height = qFromLittleEndian<qint32>(info + 8);
+    h.planes = qFromLittleEndian<quint16>(info + 12);
+    h.bitsPerPixel = qFromLittleEndian<quint16>(info + 14);
+    h.compression = qFromLittleEndian<quint32>(info + 16);
+    return Header(h);
 }
 
 // What Qt's reader would not refuse by itself: a bitmap larger than any picture may be,
-// and a cut-off one, whose missing rows Qt fills without complaint.
-QString HeaderFault(const BitmapHeader &h, qint64 fileSize)
+// and a cut-off one, whose missing rows (or header) Qt fills without complaint.
+QString HeaderFault(const TResult<BitmapHeader> &header, qint64 fileSize)
 {
+    if (!header)
+        return header.Error();
+    const BitmapHeader &h = *header;
     if (!SideFits(h.width) || !SideFits(h.Rows()))
         return TooLarge(h.width, h.Rows());
     if (h.compression != BitmapHeader::kUncompressed && h.compression != BitmapHeader::kBitFields)
         return {};
-    // Both sides are at most kMaxPictureSide, so none of this can overflow.
-    if (h.BytesNeeded() <= fileSize)
-        return {};
-    return QStringLiteral("the file is cut off: it holds %1 of the %2 bytes its header announces")
-        .arg(fileSize).arg(h.BytesNeeded());
+    // Both sides are at most kMaxPictureSide and bitsPerPixel below 2^16: no overflow.
+    return h.BytesNeeded() <= fileSize ? QString() : CutOff(fileSize, h.BytesNeeded());
 }
 
 bool IsPlain24Bit(const BitmapHeader &h)
@@ -146,7 +171,7 @@ bool IsPlain24Bit(const BitmapHeader &h)
 // general reader, and it needs no QObject. The header has been checked.
 QImage DecodePlain24Bit(const QByteArray &data)
 {
-    const BitmapHeader h = *ReadBitmapHeader(data);
+    const BitmapHeader h = **ReadBitmapHeader(data);
     QImage image(int(h.width), int(h.Rows()), QImage::Format_RGB32);
     if (image.isNull())
         return image;
@@ -172,28 +197,33 @@ QImage DecodeThroughQt(const QByteArray &data, QString *error = nullptr)
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
+// A bitmap whose header reads and is of the plain 24-bit kind.
+bool IsPlain24Bit(const std::optional<TResult<BitmapHeader>> &header)
+{
+    return header && *header && IsPlain24Bit(**header);
+}
+
 QImage DecodeBitmap(const QByteArray &data)
 {
-    const std::optional<BitmapHeader> h = ReadBitmapHeader(data);
-    return h && IsPlain24Bit(*h) ? DecodePlain24Bit(data) : DecodeThroughQt(data);
+    return IsPlain24Bit(ReadBitmapHeader(data)) ? DecodePlain24Bit(data) : DecodeThroughQt(data);
 }
 
 }  // namespace
 
 bool TBitmap::ReadsWithoutQt(const QByteArray &data)
 {
-    const std::optional<BitmapHeader> h = ReadBitmapHeader(data);
-    return h && IsPlain24Bit(*h) && HeaderFault(*h, data.size()).isEmpty();
+    const std::optional<TResult<BitmapHeader>> h = ReadBitmapHeader(data);
+    return IsPlain24Bit(h) && HeaderFault(*h, data.size()).isEmpty();
 }
 
 TResult<TGraphicRef> TBitmap::LoadFromData(const QByteArray &data, TGraphic::Source source)
 {
-    const std::optional<BitmapHeader> header = ReadBitmapHeader(data);
+    const std::optional<TResult<BitmapHeader>> header = ReadBitmapHeader(data);
     if (header)
         if (const QString fault = HeaderFault(*header, data.size()); !fault.isEmpty())
             return Result::Failure(fault);
     QString error;
-    QImage image = header && IsPlain24Bit(*header) ? DecodePlain24Bit(data) : DecodeThroughQt(data, &error);
+    QImage image = IsPlain24Bit(header) ? DecodePlain24Bit(data) : DecodeThroughQt(data, &error);
     if (image.isNull())
         return Result::Failure(error.isEmpty() ? QStringLiteral("no memory for the picture") : error);
     const QSize size = image.size();

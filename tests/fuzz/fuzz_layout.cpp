@@ -1,0 +1,50 @@
+// Any bytes as the layout of each of the four windows. The loader refuses what it cannot
+// use with a message; what it accepts must build into a window. Neither may crash, hang,
+// overflow or take memory without bound, whatever the bytes.
+
+#include "layout/layoutloader.h"
+#include "window/formbuilder.h"
+#include "window/tform.h"
+#include "unit1.h"
+#include "unit2.h"
+#include "unit3.h"
+#include "unit4.h"
+
+#include <QApplication>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+const TFormClass *const kClasses[] = {&TForm1::Class(), &TForm2::Class(), &TForm3::Class(), &TForm4::Class()};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    // Controls need an application; nothing is ever shown, so no display either.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication application(*argc, *argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static TPictureStore pictures;  // the built-in pictures, decoded once
+    const QByteArray json = QByteArray::fromRawData(reinterpret_cast<const char *>(data),
+                                                    static_cast<qsizetype>(size));
+    for (const TFormClass *formClass : kClasses) {
+        TResult<TFormLayout> layout = LoadFormLayout(formClass->ResourceName(), json, *formClass, pictures);
+        if (!layout) {
+            if (layout.Error().isEmpty())
+                std::abort();  // a refusal must say what is wrong
+            continue;
+        }
+        std::unique_ptr<TForm> form(formClass->CreateInstance());
+        BuildForm(*form, std::move(*layout), *formClass);
+    }
+    return 0;
+}
