@@ -83,8 +83,15 @@ void TestPictures::brokenFilesAreRefused_data()
     QTest::newRow("BMP data given as JPEG") << true << bmp << "Not a JPEG file";
     QTest::newRow("truncated BMP") << false << bmp.left(bmp.size() - 1) << "the file is cut off";
     QTest::newRow("BMP header only") << false << bmp.left(40) << "the file is cut off";
+    QByteArray sevenBits = bmp;
+    sevenBits[28] = 7;  // bits a pixel: no bitmap has 7
     // Qt's own reason, in Russian as every Qt text is.
-    QTest::newRow("JPEG data given as BMP") << false << jpeg << "Не удалось прочитать данные изображения";
+    QTest::newRow("BMP of 7 bits a pixel") << false << sevenBits << "Не удалось прочитать данные изображения";
+    // Qt would read both as what they are.
+    QTest::newRow("JPEG data given as BMP") << false << jpeg
+                                            << "the file is no Windows bitmap: it does not start with \"BM\"";
+    QTest::newRow("GIF given as BMP") << false << QByteArray::fromBase64("R0lGODdhLLgsAAAANiwAAAAAJwAAAAAAAAA=")
+                                      << "the file is no Windows bitmap";
     // Qt makes a 32 x 32768 picture of the 30 bytes below, out of nothing.
     QTest::newRow("BMP header of no known size")
         << false << QByteArray::fromBase64("Qk0AALQDAAAAAQAAAAAAtAMAIAAAgAEAGAAAAAA7")

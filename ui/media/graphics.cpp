@@ -112,14 +112,14 @@ struct BitmapHeader {
 
 // Reads the file header and the info header after it: the old 12-byte kind, with 16-bit
 // sides, or the 40-byte kind and its longer successors, whose first 40 bytes agree.
-// Empty when the data is no bitmap file at all: then Qt's reader says what is wrong.
-std::optional<TResult<BitmapHeader>> ReadBitmapHeader(const QByteArray &data)
+// A file of another kind is refused here: Qt's reader would read it as what it is.
+TResult<BitmapHeader> ReadBitmapHeader(const QByteArray &data)
 {
     using Header = TResult<BitmapHeader>;
     constexpr qint64 kFileHeader = 14, kCoreHeader = 12, kInfoHeader = 40, kLongestHeader = 124;
     const auto *bytes = reinterpret_cast<const uchar *>(data.constData());
     if (data.size() < 2 || bytes[0] != 'B' || bytes[1] != 'M')
-        return std::nullopt;
+        return Header::Failure(QStringLiteral("the file is no Windows bitmap: it does not start with \"BM\""));
     if (data.size() < kFileHeader + 4)
         return Header::Failure(CutOff(data.size(), kFileHeader + 4));
     BitmapHeader h;
@@ -146,8 +146,9 @@ std::optional<TResult<BitmapHeader>> ReadBitmapHeader(const QByteArray &data)
     return Header(h);
 }
 
-// What Qt's reader would not refuse by itself: a bitmap larger than any picture may be,
-// and a cut-off one, whose missing rows (or header) Qt fills without complaint.
+// What Qt's reader would not refuse by itself: a file of another kind, a bitmap larger
+// than any picture may be, and a cut-off one, whose missing rows (or header) Qt fills
+// without complaint.
 QString HeaderFault(const TResult<BitmapHeader> &header, qint64 fileSize)
 {
     if (!header)
@@ -171,7 +172,7 @@ bool IsPlain24Bit(const BitmapHeader &h)
 // general reader, and it needs no QObject. The header has been checked.
 QImage DecodePlain24Bit(const QByteArray &data)
 {
-    const BitmapHeader h = **ReadBitmapHeader(data);
+    const BitmapHeader h = *ReadBitmapHeader(data);
     QImage image(int(h.width), int(h.Rows()), QImage::Format_RGB32);
     if (image.isNull())
         return image;
@@ -191,6 +192,17 @@ QImage DecodeThroughQt(const QByteArray &data, QString *error = nullptr)
     QBuffer buffer;
     buffer.setData(data);
     QImageReader reader(&buffer, "BMP");
+    reader.setAutoDetectImageFormat(false);  // a bitmap or nothing
+    // Qt's own limit is lower than the largest picture accepted here.
+    constexpr int kLargestPictureMiB = kMaxPictureSide / 1024 * kMaxPictureSide / 1024 * 4;
+    reader.setAllocationLimit(kLargestPictureMiB);
+    // Qt reads the header its own way; whatever size it finds there must fit as well.
+    if (const QSize announced = reader.size(); announced.isValid() &&
+        (!SideFits(announced.width()) || !SideFits(announced.height()))) {
+        if (error)
+            *error = TooLarge(announced.width(), announced.height());
+        return {};
+    }
     QImage image = reader.read();
     if (image.isNull() && error)
         *error = reader.errorString();
@@ -198,9 +210,9 @@ QImage DecodeThroughQt(const QByteArray &data, QString *error = nullptr)
 }
 
 // A bitmap whose header reads and is of the plain 24-bit kind.
-bool IsPlain24Bit(const std::optional<TResult<BitmapHeader>> &header)
+bool IsPlain24Bit(const TResult<BitmapHeader> &header)
 {
-    return header && *header && IsPlain24Bit(**header);
+    return header && IsPlain24Bit(*header);
 }
 
 QImage DecodeBitmap(const QByteArray &data)
@@ -212,16 +224,15 @@ QImage DecodeBitmap(const QByteArray &data)
 
 bool TBitmap::ReadsWithoutQt(const QByteArray &data)
 {
-    const std::optional<TResult<BitmapHeader>> h = ReadBitmapHeader(data);
-    return IsPlain24Bit(h) && HeaderFault(*h, data.size()).isEmpty();
+    const TResult<BitmapHeader> h = ReadBitmapHeader(data);
+    return IsPlain24Bit(h) && HeaderFault(h, data.size()).isEmpty();
 }
 
 TResult<TGraphicRef> TBitmap::LoadFromData(const QByteArray &data, TGraphic::Source source)
 {
-    const std::optional<TResult<BitmapHeader>> header = ReadBitmapHeader(data);
-    if (header)
-        if (const QString fault = HeaderFault(*header, data.size()); !fault.isEmpty())
-            return Result::Failure(fault);
+    const TResult<BitmapHeader> header = ReadBitmapHeader(data);
+    if (const QString fault = HeaderFault(header, data.size()); !fault.isEmpty())
+        return Result::Failure(fault);
     QString error;
     QImage image = IsPlain24Bit(header) ? DecodePlain24Bit(data) : DecodeThroughQt(data, &error);
     if (image.isNull())
