@@ -23,6 +23,7 @@ from PIL import Image, ImageChops
 from Xlib import X
 from Xlib import display as xdisplay
 from Xlib import error as xerror
+from Xlib.protocol import request as xrequest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -265,6 +266,12 @@ class Server:
             raise NotImplementedError("screen grabs need a 24-bit TrueColor screen")
         return Shot(Image.frombytes("RGB", (g.width, g.height), raw.data, "raw", "BGRX"))
 
+    def clear_selection(self, name):
+        """Leaves selection name (PRIMARY, CLIPBOARD) without an owner, as if never set."""
+        xrequest.SetSelectionOwner(display=self._display.display, window=X.NONE,
+                                   selection=self.atom(name), time=X.CurrentTime)
+        self._display.sync()
+
     def selection(self, name, timeout=5.0):
         """The text the owner of selection name (PRIMARY, CLIPBOARD, XdndSelection) hands
         out as UTF8_STRING, or None when nobody owns it or the owner refuses."""
@@ -468,6 +475,9 @@ class Desktop:
     def selection(self, name):
         """The text on selection name (PRIMARY, CLIPBOARD, XdndSelection), or None."""
         return self.x.selection(name)
+
+    def clear_selection(self, name):
+        self.x.clear_selection(name)
 
     # -- input ----------------------------------------------------------------------------
 
