@@ -2,7 +2,7 @@
 """The trainer as a learner meets it: both editions on a real X server under a real
 window manager, driven by real input.
 
-  walk EDITION WxH --by click|keys [--move-main X,Y]
+  walk EDITION WxH --by click|keys|keypad [--move-main X,Y] [--under COMMAND]
       Goes through the four steps, pressing each step's button with the mouse at its
       centre or from the keyboard, and checks every window on the way: its exact title,
       client size, outer position (frame included), fixed or resizable frame, window type,
@@ -10,6 +10,7 @@ window manager, driven by real input.
       is gone. Saves a screenshot of every step. --move-main moves step 1 through the
       window manager before its button is pressed (the compact edition places the later
       steps around it).
+      --under runs the program under another one, e.g. "valgrind --leak-check=full".
   close EDITION STEP
       Goes to the step and closes it through the window manager: the program must end
       with exit code 0.
@@ -28,6 +29,7 @@ window manager, driven by real input.
 
 import argparse
 import os
+import shlex
 import signal
 import sys
 import time
@@ -280,7 +282,8 @@ def walk(args):
     screen = parse_size(args.screen)
     label = f"{args.edition}{'-moved' if args.move_main else ''}-{args.screen}"
     checks = Checks()
-    with Desktop(*screen) as d, Program(d, os.path.join(args.bin_dir, EXECUTABLES[args.edition])) as p:
+    with Desktop(*screen) as d, Program(d, os.path.join(args.bin_dir, EXECUTABLES[args.edition]),
+                                        shlex.split(args.under or "")) as p:
         w = Walker(d, p, args.edition, checks, args.shots, step_images(args.bin_dir, args.edition))
         previous, main_outer = None, None
         for step in w.steps:
@@ -471,6 +474,7 @@ def main():
     p.add_argument("screen")
     p.add_argument("--by", choices=("click", "keys", "keypad"), required=True,
                    help="the mouse, or Tab and then Space (keys) or keypad Enter (keypad)")
+    p.add_argument("--under", help="a command line the program runs under, e.g. 'valgrind --leak-check=full'")
     p.add_argument("--move-main", help="X,Y: move step 1's outer corner there before pressing its button")
     p.set_defaults(run=walk)
     p = sub.add_parser("close")

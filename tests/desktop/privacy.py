@@ -22,14 +22,12 @@ import os
 import re
 import sys
 import tempfile
-import time
-import traceback
 
 sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from desktop import Desktop, Failure, Program, poll, require_tools  # noqa: E402
-from desktop_tests import EDITIONS, EXECUTABLES, Checks, Walker  # noqa: E402
+from desktop import Desktop, Program, poll, require_tools  # noqa: E402
+from desktop_tests import EDITIONS, EXECUTABLES, Checks, Walker, run_checks  # noqa: E402
 from stepimages import layouts_folder, step_images  # noqa: E402
 
 # Letters only, so that strace prints it as it is, and unlike anything a program says.
@@ -210,12 +208,7 @@ class PrivacyWalk:
                                       f"output: {w.program.output()}")
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--bin-dir", required=True)
-    parser.add_argument("--shots", help="folder for a screenshot of every step with its boxes filled")
-    parser.add_argument("edition", choices=EDITIONS)
-    args = parser.parse_args()
+def privacy(args):
     require_tools("strace")
     checks = Checks()
     trace = tempfile.NamedTemporaryFile(prefix="mailtrainer-strace-", suffix=".log", delete=False).name
@@ -224,30 +217,30 @@ def main():
             display = d.display.lstrip(":")
             allowed = {f"/tmp/.X11-unix/X{display}", f"@/tmp/.X11-unix/X{display}",
                        d.environment()["DBUS_SESSION_BUS_ADDRESS"].split("=", 1)[1]}
-            wrapper = ["strace", "-f", "-qq", "-s", "4096", "-o", trace]
+            # Whole buffers: a copied text may sit anywhere in what goes to the X server.
+            wrapper = ["strace", "-f", "-qq", "-s", "1000000", "-o", trace]
             # A build with the leak checker would stop at exit: it cannot work under a tracer.
             quiet_leaks = {"ASAN_OPTIONS": ":".join(filter(None, (os.environ.get("ASAN_OPTIONS"), "detect_leaks=0")))}
             with Program(d, os.path.join(args.bin_dir, EXECUTABLES[args.edition]), wrapper, quiet_leaks) as p:
                 PrivacyWalk(d, p, args.edition, args.bin_dir, checks, args.shots).run()
         report = TraceReport(trace, allowed)
-        print(f"{report.calls} system calls traced", flush=True)
-        for fault in report.faults[:20]:
-            checks.expect(False, fault)
-        if len(report.faults) > 20:
-            checks.expect(False, f"... and {len(report.faults) - 20} more")
-    except Failure as failure:
-        print(f"FAILED: {failure}", flush=True)
-        return 1
-    except Exception:
-        traceback.print_exc()
-        return 1
     finally:
         os.unlink(trace)
-    if checks.faults:
-        print(f"FAILED: {len(checks.faults)} fault(s)", flush=True)
-        return 1
-    print("passed", flush=True)
-    return 0
+    print(f"{report.calls} system calls traced", flush=True)
+    for fault in report.faults[:20]:
+        checks.expect(False, fault)
+    if len(report.faults) > 20:
+        checks.expect(False, f"... and {len(report.faults) - 20} more")
+    return checks
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--bin-dir", required=True)
+    parser.add_argument("--shots", help="folder for a screenshot of every step with its boxes filled")
+    parser.add_argument("edition", choices=EDITIONS)
+    parser.set_defaults(run=privacy)
+    return run_checks(parser.parse_args())
 
 
 if __name__ == "__main__":
