@@ -87,6 +87,34 @@ class Launched:
         return self.proc.poll() is None
 
 
+class UnservedDisplay:
+    """An X display number no server serves while the block runs. It holds the number's
+    lock file, as a server would, so no server started meanwhile takes it: a number merely
+    chosen unused could be served by the next test's Xvfb, and the program's window would
+    show on that test's screen."""
+
+    FIRST = 500  # above the numbers the tests' own servers are given
+
+    def __enter__(self):
+        for number in range(self.FIRST, self.FIRST + 500):
+            lock = f"/tmp/.X{number}-lock"
+            if os.path.exists(f"/tmp/.X11-unix/X{number}"):
+                continue
+            try:
+                fd = os.open(lock, os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o444)
+            except FileExistsError:
+                continue
+            with os.fdopen(fd, "w") as f:
+                f.write(f"{os.getpid():10d}\n")  # the format X servers write and check
+            self.lock, self.display = lock, f":{number}"
+            return self
+        raise Failure("no free X display number to stand for a dead display")
+
+    def __exit__(self, *exc):
+        os.unlink(self.lock)
+        return False
+
+
 def run_once(executable, args, env):
     """Runs the program to its end: (exit code, stdout, stderr)."""
     done = subprocess.run([executable, *args], stdin=subprocess.DEVNULL, capture_output=True, text=True,
@@ -278,8 +306,8 @@ def command_line(args):
     checks.expect(code == 1 and len(lines(err)) == 1 and "nonexistent" in err and "einstall" not in err,
                   f"-platform nonexistent: one line naming it and exit code 1 expected; exit code {code}, "
                   f"stderr {err!r}")
-    with Desktop(640, 480) as d:
-        dead = d.display + "9"  # a display nobody serves
+    with Desktop(640, 480) as d, UnservedDisplay() as unserved:
+        dead = unserved.display
         code, _, err = run_once(executable, ["-display", dead], no_display)
         one_clear_line(f"-display {dead}", code, err)
         code, _, err = run_once(executable, [], clean_environment(DISPLAY=dead, QT_QPA_PLATFORM="xcb"))
