@@ -46,7 +46,8 @@ QImage Step2AsALearnerSeesIt(const QString &name)
 {
     TTrainer trainer;
     Form2->Show();
-    QTest::qWaitForWindowExposed(Form2);
+    if (!QTest::qWaitForWindowExposed(Form2))
+        qFatal("step 2 never showed");
     Form2->Edit1->setText(QStringLiteral("Мария"));
     Form2->Edit1->setSelection(0, 3);
     Form2->Edit4->setText(QStringLiteral("секрет"));
