@@ -8,7 +8,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <vector>
+
+#if defined(Q_OS_LINUX)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -65,6 +71,24 @@ PictureFile Find(const QString &folder, const QString &name)
     return {};
 }
 
+// A built-in file, once checked, is not read again until its pixels are decoded: the
+// pages it was read through are handed back, and the kernel reads them again from the
+// program when they are next touched. Only whole pages inside the file are given back,
+// so nothing else that lies in the program shares them.
+void GiveBackPagesOf(const QByteArray &inPlace)
+{
+#if defined(Q_OS_LINUX)
+    static const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+    const auto begin = reinterpret_cast<uintptr_t>(inPlace.constData());
+    const uintptr_t first = (begin + page - 1) & ~(page - 1);
+    const uintptr_t end = (begin + uintptr_t(inPlace.size())) & ~(page - 1);
+    if (end > first)
+        madvise(reinterpret_cast<void *>(first), end - first, MADV_DONTNEED);
+#else
+    Q_UNUSED(inPlace);
+#endif
+}
+
 // Takes the file, so that a copy of it is freed as soon as it has been decoded.
 TResult<TGraphicRef> Load(PictureFile file)
 {
@@ -77,6 +101,8 @@ TResult<TGraphicRef> Load(PictureFile file)
             return ReadWhole(path, &copied, &error);
         };
     TResult<TGraphicRef> loaded = file.format->load(file.data, std::move(source));
+    if (!file.copied)
+        GiveBackPagesOf(file.data);
     if (!loaded)
         return TResult<TGraphicRef>::Failure(QStringLiteral("cannot decode %1: %2").arg(file.fileName, loaded.Error()));
     return loaded;
