@@ -125,6 +125,9 @@ TToolkit::TToolkit(int argc, char *argv[]) : m_argc(argc), m_argv(argv, argv + a
     m_qt = std::make_unique<QApplication>(m_argc, m_argv.data());  // Qt takes its own options
     qInstallMessageHandler(g_defaultHandler);
     ReplayHeldMessages();
+    // Qt's font database must find the program's font configuration in place, not load
+    // the system's beside it: the warmer has it ready before any window is built.
+    m_fontWarmer.join();
     SetUpApplication(style);
     s_running = true;
 }
@@ -132,7 +135,8 @@ TToolkit::TToolkit(int argc, char *argv[]) : m_argc(argc), m_argv(argv, argv + a
 TToolkit::~TToolkit()
 {
     s_running = false;
-    m_fontWarmer.join();
+    if (m_fontWarmer.joinable())  // a start that only answered the command line
+        m_fontWarmer.join();
 }
 
 std::optional<int> TToolkit::Answer(QString &style)
