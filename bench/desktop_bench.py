@@ -5,8 +5,9 @@ Starts a private Xvfb with openbox and, alternately, the bare window and the tra
 Each start-up is timed from exec to the first drawing the X server reports (XDamage)
 in the window with the expected title; the process's CPU time and peak RSS are read at
 that moment. Then one trainer walks through its steps by real clicks (XTest), timing
-each click to the next step's first drawing and reading the memory after each step,
-and another types into its fields holding texts of growing length.
+each click to the next step's first drawing and reading the memory after each step
+(and the bare window does the same with a second window of its own, the floor for a
+click), and another types into its fields holding texts of growing length.
 
 It prints figures and judges none of them; it fails only when it cannot measure.
 
@@ -31,6 +32,7 @@ from Xlib.ext import damage, xtest
 from Xlib.protocol import event as xevent
 
 BARE_TITLE = "bare window"
+BARE_SECOND_TITLE = "bare window 2"
 DEADLINE = 20.0
 SETTLE = 0.7  # the trainer ignores presses in a window's first half second
 TEXT_LENGTHS = (1000, 10000, 20000, 100000)
@@ -381,9 +383,22 @@ def walk(desktop, args, layouts, bare_peak):
             when, window = x.pump(lambda: x.take_damage(titles[step], released) or trainer.check_alive())
             clicks[step].append(when - released)
         trainer.stop()
+    floor = []
+    for _ in range(args.walks):
+        bare = Program(desktop, [args.bare, "--second"], BARE_TITLE)
+        bare.start()
+        time.sleep(SETTLE)
+        px, py = x.client_origin(bare.window)
+        x.forget_damage()
+        released = x.click(px + 100, py + 100)
+        when, _ = x.pump(lambda: x.take_damage(BARE_SECOND_TITLE, released) or bare.check_alive())
+        floor.append(when - released)
+        bare.stop()
     print(f"Walk, click (button released) to the next step's first drawing (median of {args.walks}):")
     for step, times in clicks.items():
         print(f"  step {step} -> {step + 1}: {median(times) * 1e3:6.1f} ms   (max {max(times) * 1e3:.1f})")
+    print(f"  bare window, click to a second window's first drawing: {median(floor) * 1e3:6.1f} ms   "
+          f"(max {max(floor) * 1e3:.1f})")
     print("Memory, each step settled (median): RSS now / peak so far, and the peak above the bare window's")
     for step, figures in memory.items():
         rss = median([f["VmRSS"] for f in figures])

@@ -1,11 +1,16 @@
 // The floor the trainer's start-up is measured against: the least a Qt Widgets program
 // does to put one window of a step's size on screen with one picture of a step's size
-// drawn in it, decoded by Qt's own reader.
+// drawn in it, decoded by Qt's own reader. With --second it also has a second such
+// window, built once the first is shown, that a click in the first shows in its place:
+// the floor for a click that brings up the next step.
 
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QTimer>
 #include <QWidget>
+
+#include <memory>
 
 namespace {
 
@@ -14,13 +19,26 @@ constexpr int kClientHeight = 706;
 
 class PictureWindow : public QWidget {
 public:
-    explicit PictureWindow(QImage picture) : m_picture(std::move(picture)) {}
+    explicit PictureWindow(QImage picture, const QString &title) : m_picture(std::move(picture))
+    {
+        setWindowTitle(title);
+        resize(kClientWidth, kClientHeight);
+    }
+    void ShowOnClick(PictureWindow *next) { m_next = next; }
 
 protected:
     void paintEvent(QPaintEvent *) override { QPainter(this).drawImage(0, 0, m_picture); }
+    void mouseReleaseEvent(QMouseEvent *) override
+    {
+        if (!m_next)
+            return;
+        m_next->show();
+        hide();
+    }
 
 private:
     QImage m_picture;
+    PictureWindow *m_next = nullptr;
 };
 
 }  // namespace
@@ -28,9 +46,15 @@ private:
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    PictureWindow window(QImage(QStringLiteral(":/bare/picture.jpg")));
-    window.setWindowTitle(QStringLiteral("bare window"));
-    window.resize(kClientWidth, kClientHeight);
+    const QImage picture(QStringLiteral(":/bare/picture.jpg"));
+    PictureWindow window(picture, QStringLiteral("bare window"));
     window.show();
+    std::unique_ptr<PictureWindow> second;
+    if (QApplication::arguments().contains(QStringLiteral("--second")))
+        QTimer::singleShot(0, [&] {
+            second = std::make_unique<PictureWindow>(picture, QStringLiteral("bare window 2"));
+            second->ensurePolished();
+            window.ShowOnClick(second.get());
+        });
     return app.exec();
 }
