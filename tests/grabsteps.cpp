@@ -4,6 +4,7 @@
 
 #include "trainer.h"
 
+#include "app/fontwarmer.h"
 #include "app/toolkit.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 
 int main(int argc, char *argv[])
 {
+    WarmUpFonts();
     PrepareToolkit();
     QApplication app(argc, argv);
     SetUpApplication();

@@ -1,7 +1,8 @@
 #pragma once
 // Test programs start Qt the way the program does: device pixels, no scaling, the
-// program's own style and palette, Qt's texts in Russian.
+// program's own style, palette and font configuration, Qt's texts in Russian.
 
+#include "app/fontwarmer.h"
 #include "app/toolkit.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #define MAILTRAINER_TEST_MAIN(TestClass)                 \
     int main(int argc, char *argv[])                     \
     {                                                    \
+        WarmUpFonts();                                   \
         PrepareToolkit();                                \
         QApplication app(argc, argv);                    \
         QApplication::setApplicationName("mailtrainer"); \

@@ -2,19 +2,18 @@
 // and unknown faces fall to are the faces the program carries, and the system's faces
 // are still there for characters those faces lack.
 
-#include "app/fontwarmer.h"
-#include "app/toolkit.h"
+#include "testmain.h"
+
 #include "controls/fonts.h"
 
-#include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
-#include <QTest>
 
 class TestFontConfig : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { ToQFont(TFontSpec{}); }  // registers the carried faces
     void genericFamiliesAreTheCarriedFaces_data();
     void genericFamiliesAreTheCarriedFaces();
     void typedLatinAndCyrillicHaveGlyphs();
@@ -57,16 +56,6 @@ void TestFontConfig::systemFacesStayForFallback()
     QVERIFY2(!others.isEmpty(), "the system's font folders are not in the font configuration");
 }
 
-int main(int argc, char *argv[])
-{
-    WarmUpFonts();  // before Qt's font database, as the program does
-    PrepareToolkit();
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("mailtrainer");
-    SetUpApplication();
-    ToQFont(TFontSpec{});  // registers the carried faces
-    TestFontConfig test;
-    return QTest::qExec(&test, argc, argv);
-}
+MAILTRAINER_TEST_MAIN(TestFontConfig)
 
 #include "tst_fontconfig.moc"
