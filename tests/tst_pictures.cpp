@@ -3,10 +3,13 @@
 
 #include "testmain.h"
 
+#include "media/checkedpictures.h"
 #include "media/graphics.h"
 #include "media/picturestore.h"
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QtEndian>
 
 #include <climits>
@@ -20,6 +23,9 @@ private slots:
     void brokenFilesAreRefused_data();
     void brokenFilesAreRefused();
     void unknownNameListsTheKnownOnes();
+    void recordsMatchTheBuiltInPictures();
+    void onlyTheRecordedBytesSkipTheCheck_data();
+    void onlyTheRecordedBytesSkipTheCheck();
     void oversizedPicturesAreRefusedUndecoded_data();
     void oversizedPicturesAreRefusedUndecoded();
 };
@@ -111,6 +117,78 @@ void TestPictures::brokenFilesAreRefused()
     TResult<TGraphicRef> picture = asJpeg ? TJpegImage::LoadFromData(data) : TBitmap::LoadFromData(data);
     QVERIFY(!picture);
     QVERIFY2(picture.Error().contains(reason), qPrintable(picture.Error()));
+}
+
+// What the build recorded is what checking the built-in files finds today.
+void TestPictures::recordsMatchTheBuiltInPictures()
+{
+    const QByteArray text = ReadFile(QStringLiteral(":/pictures/") + QLatin1String(kCheckedPicturesFile));
+    if (text.isEmpty())
+        QSKIP("this build records no checked pictures");
+    const TCheckedPictures records = ReadCheckedPictures(text);
+    const QStringList jpegs = QDir(QStringLiteral(":/pictures")).entryList({QStringLiteral("*.jpg")});
+    QVERIFY(!jpegs.isEmpty());
+    QCOMPARE(QStringList(records.keys()).size(), jpegs.size());
+    for (const QString &name : jpegs) {
+        const QByteArray file = ReadFile(QStringLiteral(":/pictures/") + name);
+        const auto record = MatchingRecord(records, name, file);
+        QVERIFY2(record, qPrintable(name));
+        const TResult<TGraphicRef> checked = TJpegImage::LoadFromData(file);
+        QVERIFY2(checked, qPrintable(checked.Error()));
+        QCOMPARE(record->size, (*checked)->Size());
+        QCOMPARE(record->maybeSolid, (*checked)->MaySeemSolid());
+    }
+}
+
+// A record claims a size the picture does not have, so the size shows whether the file
+// was taken on its record or checked in full.
+void TestPictures::onlyTheRecordedBytesSkipTheCheck_data()
+{
+    const QByteArray jpeg = ReadFile(QStringLiteral(":/pictures/PicCompose.jpg"));
+    QVERIFY(!jpeg.isEmpty());
+    QByteArray flipped = jpeg;
+    flipped[flipped.size() / 2] = char(flipped[flipped.size() / 2] ^ 0x01);
+
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QSize>("size");  // empty: refused
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("the recorded bytes") << jpeg << QSize(10, 10) << QString();
+    QTest::newRow("one bit changed") << flipped << QSize(948, 673) << QString();
+    QTest::newRow("cut off") << jpeg.left(jpeg.size() / 2) << QSize() << "Premature end of JPEG file";
+    QTest::newRow("longer") << jpeg + QByteArray(16, '\0') << QSize(948, 673) << QString();
+}
+
+void TestPictures::onlyTheRecordedBytesSkipTheCheck()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QSize, size);
+    QFETCH(QString, reason);
+    const QByteArray recorded = ReadFile(QStringLiteral(":/pictures/PicCompose.jpg"));
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const auto write = [&](const QString &name, const QByteArray &bytes) {
+        QFile out(folder.filePath(name));
+        return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
+    };
+    QVERIFY(write(QStringLiteral("PicCompose.jpg"), file));
+    QVERIFY(write(QLatin1String(kCheckedPicturesFile),
+                  QStringLiteral("PicCompose.jpg %1 %2 10 10 0\n")
+                      .arg(recorded.size())
+                      .arg(PictureDigest(recorded), 16, 16, QLatin1Char('0'))
+                      .toUtf8()));
+    for (const bool background : {false, true}) {
+        TPictureStore store(folder.path());
+        if (background)
+            store.LoadAllInBackground();
+        const TResult<TGraphicRef> picture = store.Get(QStringLiteral("PicCompose"));
+        if (size.isEmpty()) {
+            QVERIFY(!picture);
+            QVERIFY2(picture.Error().contains(reason), qPrintable(picture.Error()));
+        } else {
+            QVERIFY2(picture, qPrintable(picture.Error()));
+            QCOMPARE((*picture)->Size(), size);
+        }
+    }
 }
 
 void TestPictures::unknownNameListsTheKnownOnes()

@@ -315,10 +315,16 @@ TResult<TGraphicRef> TJpegImage::LoadFromData(const QByteArray &data, TGraphic::
     const QImage eighth = decoder.Decode(data, kEighth, &natural, &error);
     if (eighth.isNull())
         return Result::Failure(error);
-    auto graphic = std::make_shared<TGraphic>(TGraphicKind::JpegImage, natural, data, &DecodeJpeg,
-                                              QImage(), std::move(source));
     // Only a picture whose eighth is of one colour can be; the full size tells for sure.
-    if (OneColour(eighth))
+    return FromCheckedFile(data, natural, OneColour(eighth).has_value(), std::move(source));
+}
+
+TGraphicRef TJpegImage::FromCheckedFile(const QByteArray &data, QSize size, bool maybeSolid,
+                                        TGraphic::Source source)
+{
+    auto graphic = std::make_shared<TGraphic>(TGraphicKind::JpegImage, size, data, &DecodeJpeg, QImage(),
+                                              std::move(source));
+    if (maybeSolid)
         graphic->MayBeSolid();
-    return TGraphicRef(std::move(graphic));
+    return graphic;
 }

@@ -48,6 +48,7 @@ public:
     std::optional<QRgb> SolidColour() const { return m_solid; }
     // Its pixels, when first decoded, are looked at for being all of one colour.
     void MayBeSolid() { m_maybeSolid = true; }
+    bool MaySeemSolid() const { return m_maybeSolid; }
 
     // A window that is about to show the picture holds it; one that was hidden lets it
     // go, and the pixels are freed when nobody holds them.
@@ -84,4 +85,8 @@ struct TBitmap {
 // JPEG files, read through libjpeg-turbo; failures carry the library's own reason.
 struct TJpegImage {
     static TResult<TGraphicRef> LoadFromData(const QByteArray &data, TGraphic::Source source = {});
+    // A file LoadFromData already accepted, with the size and the one-colour hint it found
+    // then: nothing is decoded until a window asks for the pixels.
+    static TGraphicRef FromCheckedFile(const QByteArray &data, QSize size, bool maybeSolid,
+                                       TGraphic::Source source = {});
 };

@@ -1,5 +1,7 @@
 #include "media/picturestore.h"
 
+#include "media/checkedpictures.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -90,7 +92,7 @@ void GiveBackPagesOf(const QByteArray &inPlace)
 }
 
 // Takes the file, so that a copy of it is freed as soon as it has been decoded.
-TResult<TGraphicRef> Load(PictureFile file)
+TResult<TGraphicRef> Load(PictureFile file, const TCheckedPictures &checked)
 {
     // A copy (of a compressed or outside file) is not kept beside the pixels: some megabytes.
     TGraphic::Source source;
@@ -100,6 +102,12 @@ TResult<TGraphicRef> Load(PictureFile file)
             QString error;
             return ReadWhole(path, &copied, &error);
         };
+    if (file.format->load == &TJpegImage::LoadFromData)
+        if (const auto record = MatchingRecord(checked, file.fileName, file.data)) {
+            if (!file.copied)
+                GiveBackPagesOf(file.data);
+            return TJpegImage::FromCheckedFile(file.data, record->size, record->maybeSolid, std::move(source));
+        }
     TResult<TGraphicRef> loaded = file.format->load(file.data, std::move(source));
     if (!file.copied)
         GiveBackPagesOf(file.data);
@@ -110,7 +118,17 @@ TResult<TGraphicRef> Load(PictureFile file)
 
 }  // namespace
 
-TPictureStore::TPictureStore(QString folder) : m_folder(std::move(folder)) {}
+TPictureStore::TPictureStore(QString folder) : m_folder(std::move(folder))
+{
+    const QString records = m_folder + QLatin1Char('/') + QLatin1String(kCheckedPicturesFile);
+    if (QFileInfo::exists(records)) {
+        bool copied = false;
+        QString error;
+        m_checked = std::make_shared<const TCheckedPictures>(ReadCheckedPictures(ReadWhole(records, &copied, &error)));
+    } else {
+        m_checked = std::make_shared<const TCheckedPictures>();
+    }
+}
 
 TPictureStore::~TPictureStore()
 {
@@ -146,9 +164,9 @@ void TPictureStore::LoadAllInBackground()
     const int threads = std::min<int>(int(jobs->size()), std::max(1, QThread::idealThreadCount() - 1));
     auto next = std::make_shared<std::atomic<size_t>>(0);
     for (int t = 0; t < threads; ++t)
-        m_workers.emplace_back([jobs, next] {
+        m_workers.emplace_back([jobs, next, checked = m_checked] {
             for (size_t i = (*next)++; i < jobs->size(); i = (*next)++)
-                (*jobs)[i].result.set_value(Load(std::move((*jobs)[i].file)));
+                (*jobs)[i].result.set_value(Load(std::move((*jobs)[i].file), *checked));
         });
 }
 
@@ -169,7 +187,7 @@ TResult<TGraphicRef> TPictureStore::Get(const QString &name)
                                        .arg(name, Names().join(QStringLiteral(", "))));
         if (!file.error.isEmpty())
             return Result::Failure(QStringLiteral("cannot read %1: %2").arg(file.fileName, file.error));
-        loaded = Load(std::move(file));
+        loaded = Load(std::move(file), *m_checked);
     }
     if (loaded)
         m_loaded.insert(name, *loaded);

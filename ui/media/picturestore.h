@@ -11,8 +11,11 @@
 #include <QStringList>
 
 #include <future>
+#include <memory>
 #include <thread>
 #include <vector>
+
+struct TCheckedPicture;
 
 class TPictureStore {
 public:
@@ -35,6 +38,8 @@ public:
 private:
     using Loaded = TResult<TGraphicRef>;
     QString m_folder;
+    // Pictures the build already checked (see media/checkedpictures.h); shared with the workers.
+    std::shared_ptr<const QHash<QString, TCheckedPicture>> m_checked;
     QHash<QString, TGraphicRef> m_loaded;
     QHash<QString, std::shared_future<Loaded>> m_loading;
     std::vector<std::thread> m_workers;
