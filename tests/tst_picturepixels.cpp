@@ -1,6 +1,6 @@
 // A picture's pixels: bitmaps read without Qt's reader give Qt's pixels, a picture of
 // one colour is drawn as its pixels would be, pixels let go of are decoded again
-// unchanged, and pictures loaded in the background are the same as those loaded on
+// unchanged and leave the process at once, and pictures loaded in the background are the same as those loaded on
 // demand, failures included.
 
 #include "testmain.h"
@@ -14,6 +14,9 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QtEndian>
+
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -62,6 +65,16 @@ QByteArray Jpeg(const QImage &image)
     return data;
 }
 
+// The process's resident memory in bytes; 0 where it cannot be read.
+qint64 ResidentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() * 4096 : 0;
+}
+
 QImage Drawn(const TGraphic &graphic, const QRect &area)
 {
     QImage canvas(area.size(), QImage::Format_RGB32);
@@ -82,6 +95,8 @@ private slots:
     void picturesOfOneColour_data();
     void picturesOfOneColour();
     void pixelsLetGoOfAreDecodedAgain();
+    void pixelsLetGoOfLeaveTheProcess_data();
+    void pixelsLetGoOfLeaveTheProcess();
     void backgroundLoadingGivesWhatLoadingOnDemandGives();
 };
 
@@ -164,6 +179,43 @@ void TestPicturePixels::pixelsLetGoOfAreDecodedAgain()
     graphic.Hold();
     QCOMPARE(graphic.Image(), first);
     graphic.LetGo();
+}
+
+void TestPicturePixels::pixelsLetGoOfLeaveTheProcess_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("JPEG") << QStringLiteral("PicCompose.jpg");
+    QTest::newRow("plain bitmap") << QStringLiteral("PicStartPage.bmp");
+}
+
+void TestPicturePixels::pixelsLetGoOfLeaveTheProcess()
+{
+    if (ResidentBytes() == 0)
+        QSKIP("no /proc/self/statm to read resident memory from");
+    QFETCH(QString, file);
+    QFile picture(QStringLiteral(MAILTRAINER_PICTURES "/") + file);
+    QVERIFY(picture.open(QIODevice::ReadOnly));
+    const TResult<TGraphicRef> loaded = file.endsWith(".bmp") ? TBitmap::LoadFromData(picture.readAll())
+                                                               : TJpegImage::LoadFromData(picture.readAll());
+    QVERIFY2(loaded, qPrintable(loaded.Error()));
+    const TGraphic &graphic = **loaded;
+
+    // A large block freed first, as a long text's layout is: the C allocator then keeps
+    // blocks of a picture's size in its heap when they are freed.
+    constexpr std::size_t kLarge = 16 << 20;
+    void *large = std::malloc(kLarge);
+    QVERIFY(large);
+    std::memset(large, 1, kLarge);
+    std::free(large);
+
+    graphic.Hold();
+    QVERIFY(!graphic.Image().isNull());
+    const qint64 shown = ResidentBytes();
+    graphic.LetGo();
+    const qint64 pixels = qint64(graphic.Size().width()) * graphic.Size().height() * 4;
+    QVERIFY2(shown - ResidentBytes() >= pixels * 9 / 10,
+             qPrintable(QStringLiteral("%1 KiB resident before letting go, %2 KiB after; the pixels take %3 KiB")
+                            .arg(shown / 1024).arg(ResidentBytes() / 1024).arg(pixels / 1024)));
 }
 
 void TestPicturePixels::backgroundLoadingGivesWhatLoadingOnDemandGives()

@@ -15,10 +15,6 @@
 #include <utility>
 #include <vector>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 namespace {
 
 void PrintLine(FILE *stream, const QString &text)
@@ -94,12 +90,6 @@ void SetUpApplication(const QString &style)
 // command line is answered and Qt connects to the display.
 void StartReadingAhead(std::thread &fontWarmer)
 {
-#if defined(__GLIBC__)
-    // Pictures are freed when their step is hidden. glibc would raise its threshold for
-    // mapping large blocks on the first such free and keep the later ones in the heap,
-    // where freed megabytes stay resident; a fixed threshold gives them back.
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-#endif
     // Qt takes the first thread that asks for its thread data as the GUI thread: this one,
     // before any worker below could.
     QThread::currentThread();

@@ -1,5 +1,7 @@
 #include "media/graphics.h"
 
+#include "media/pixelpages.h"
+
 #include <QBuffer>
 #include <QPainter>
 #include <QImageReader>
@@ -39,7 +41,7 @@ const QImage &TGraphic::Image() const
     if (!m_image.isNull())
         return m_image;
     if (m_solid) {
-        m_image = QImage(m_size, QImage::Format_RGB32);
+        m_image = NewPicturePixels(m_size.width(), m_size.height());
         m_image.fill(*m_solid);
     } else {
         // The file was checked when it was loaded: only memory can fail here.
@@ -173,16 +175,23 @@ bool IsPlain24Bit(const BitmapHeader &h)
 QImage DecodePlain24Bit(const QByteArray &data)
 {
     const BitmapHeader h = *ReadBitmapHeader(data);
-    QImage image(int(h.width), int(h.Rows()), QImage::Format_RGB32);
+    const int width = int(h.width), rows = int(h.Rows());
+    QImage image = NewPicturePixels(width, rows);
     if (image.isNull())
         return image;
     const auto *pixels = reinterpret_cast<const uchar *>(data.constData()) + h.pixelOffset;
     const bool bottomUp = h.height > 0;
-    for (int y = 0; y < image.height(); ++y) {
-        const uchar *src = pixels + h.Stride() * (bottomUp ? image.height() - 1 - y : y);
-        auto *dst = reinterpret_cast<quint32 *>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x, src += 3)
-            dst[x] = 0xff000000u | quint32(src[2]) << 16 | quint32(src[1]) << 8 | src[0];
+    uchar *const top = image.bits();
+    const qsizetype bytesPerLine = image.bytesPerLine();
+    for (int y = 0; y < rows; ++y) {
+        const uchar *src = pixels + h.Stride() * (bottomUp ? rows - 1 - y : y);
+        auto *dst = reinterpret_cast<quint32 *>(top + bytesPerLine * y);
+        // Four bytes read for each pixel of three, the fourth masked off; not past the
+        // row's last pixel, which may end the file.
+        int x = 0;
+        for (; x < width - 1; ++x, src += 3)
+            dst[x] = 0xff000000u | (qFromLittleEndian<quint32>(src) & 0x00ffffffu);
+        dst[x] = 0xff000000u | quint32(src[2]) << 16 | quint32(src[1]) << 8 | src[0];
     }
     return image;
 }
@@ -206,7 +215,7 @@ QImage DecodeThroughQt(const QByteArray &data, QString *error = nullptr)
     QImage image = reader.read();
     if (image.isNull() && error)
         *error = reader.errorString();
-    return image.convertToFormat(QImage::Format_RGB32);
+    return ToPicturePixels(image);
 }
 
 // A bitmap whose header reads and is of the plain 24-bit kind.
@@ -270,7 +279,7 @@ public:
             *error = TooLarge(width, height);
             return {};
         }
-        QImage image(TJSCALED(width, scale), TJSCALED(height, scale), QImage::Format_RGB32);
+        QImage image = NewPicturePixels(TJSCALED(width, scale), TJSCALED(height, scale));
         if (image.isNull()) {
             *error = QStringLiteral("no memory for a %1 x %2 picture").arg(width).arg(height);
             return {};
