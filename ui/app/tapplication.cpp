@@ -1,14 +1,11 @@
 #include "app/tapplication.h"
 
 #include "app/toolkit.h"
+#include "app/windowicon.h"
 #include "base/failure.h"
 #include "layout/layoutloader.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QIcon>
-#include <QImageReader>
-#include <QPixmap>
 #include <QTimer>
 
 TApplication *Application = nullptr;
@@ -35,16 +32,7 @@ TApplication::~TApplication()
 
 void TApplication::Initialize()
 {
-    QIcon icon;
-    const QDir sizes(QStringLiteral(":/MAINICON"));
-    for (const QString &file : sizes.entryList({QStringLiteral("*.png")}, QDir::Files)) {
-        // Named, and not guessed, so that Qt need not load every image plugin to ask it
-        // whether it knows the file.
-        QImageReader reader(sizes.filePath(file), "png");
-        reader.setAutoDetectImageFormat(false);
-        icon.addPixmap(QPixmap::fromImageReader(&reader));
-    }
-    QApplication::setWindowIcon(icon);
+    QApplication::setWindowIcon(LoadWindowIcon());
 }
 
 std::unique_ptr<TForm> TApplication::CreateFormOf(const TFormClass &formClass)
