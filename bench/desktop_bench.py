@@ -167,15 +167,18 @@ class Watcher:
         return bool(check and check.value)
 
     def title(self, window):
-        """The window's title; remembered only once it is one that is waited for, since a
-        program may set its title after it created the window."""
+        """The window's title, asked of the server once and then kept up to date from its
+        PropertyNotify events: a round trip per drawing reported would hold up reading the
+        events, and the drawings would be timed late."""
         if window in self.titles:
             return self.titles[window]
         try:
             prop = self.d.create_resource_object("window", window).get_full_property(self.net_wm_name, self.utf8)
         except Exception:
             prop = None
-        return prop.value.decode("utf-8", "replace") if prop else ""
+        title = prop.value.decode("utf-8", "replace") if prop else ""
+        self.titles[window] = title
+        return title
 
     def pump(self, until, timeout=DEADLINE):
         """Handles events until until() returns something true; returns it."""
@@ -195,7 +198,10 @@ class Watcher:
     def handle(self, e, now):
         if e.type == X.CreateNotify and e.parent == self.root:
             e.window.damage_create(damage.DamageReportRawRectangles)
+            e.window.change_attributes(event_mask=X.PropertyChangeMask)
             self.titles.pop(e.window.id, None)  # ids come back when a program has ended
+        elif e.type == X.PropertyNotify and e.atom == self.net_wm_name:
+            self.titles.pop(e.window.id, None)
         elif e.type == self.damage_notify:
             a = e.area
             self.damages.append((now, e.drawable.id, a.x, a.y, a.width, a.height))
@@ -211,7 +217,6 @@ class Watcher:
                                and y < within[1] + within[3] and within[1] < y + height):
                 continue
             if self.title(window) == title:
-                self.titles[window] = title
                 return when, window
         return None
 

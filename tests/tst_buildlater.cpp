@@ -39,6 +39,20 @@ struct TWindowsShown : QObject {
     }
 };
 
+// Counts the paint events each control gets while it lives.
+struct TPaintsSeen : QObject {
+    QHash<const QObject *, int> counts;
+    TPaintsSeen() { qApp->installEventFilter(this); }
+    ~TPaintsSeen() override { qApp->removeEventFilter(this); }
+    int Of(const QObject *control) const { return counts.value(control); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++counts[watched];
+        return false;
+    }
+};
+
 }  // namespace
 
 class TestBuildLater : public QObject {
@@ -57,13 +71,18 @@ void TestBuildLater::laterWindowsAreBuiltAfterTheMainWindowIsDrawn()
     QVERIFY(Form2 && Form3 && Form4);  // the globals name their windows before Run
     QVERIFY(!Form2->Built() && !Form2->Edit1);
 
+    TPaintsSeen paints;
     Form1->Show();
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
     QTRY_VERIFY(Form2->Built() && Form3->Built() && Form4->Built());
     QVERIFY(Form2->Edit1 && Form3->Memo1 && Form4->Button1);
-    // The step after the one shown is made ready; the others wait for their turn.
+    // The step after the one shown is made ready and drawn ahead, still hidden and
+    // without a native window; the others wait for their turn.
     QTRY_VERIFY(Form2->Image1->Picture()->Decoded());
+    QTRY_VERIFY(paints.Of(Form2->Label1) > 0 && paints.Of(Form2->Button1) > 0);
+    QVERIFY(!Form2->isVisible() && !Form2->testAttribute(Qt::WA_WState_Created));
     QVERIFY(!Form3->Image1->Picture()->Decoded());
+    QCOMPARE(paints.Of(Form3->Image1), 0);
 }
 
 void TestBuildLater::aWindowShownEarlyIsBuiltThen()

@@ -92,9 +92,14 @@ void TApplication::PrepareAfter(TForm *form)
 {
     for (const OwnedForm &owned : m_forms)
         owned.form->EnsureBuilt();
-    for (auto owned = m_forms.begin(); owned != m_forms.end(); ++owned)
-        if (owned->form.get() == form && std::next(owned) != m_forms.end())
-            std::next(owned)->form->Prepare();
+    for (auto owned = m_forms.begin(); owned != m_forms.end(); ++owned) {
+        if (owned->form.get() != form || std::next(owned) == m_forms.end())
+            continue;
+        TForm &next = *std::next(owned)->form;
+        next.Prepare();
+        if (!next.isVisible())
+            next.PaintAhead();
+    }
 }
 
 void TApplication::FormClosed(TForm *form)

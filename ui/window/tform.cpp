@@ -6,6 +6,7 @@
 #include "window/x11frame.h"
 
 #include <QCloseEvent>
+#include <QImage>
 #include <QShowEvent>
 #include <QTimer>
 #include <QWindow>
@@ -25,6 +26,18 @@ void TForm::Prepare()
     // Styles applied while the window is still hidden. Its native window is made only
     // when it is shown: made earlier, it would be placed by its client area, not its frame.
     ensurePolished();
+}
+
+void TForm::PaintAhead()
+{
+    // A strip at a time: a whole window's worth of pixels would add megabytes to the
+    // peak, for pixels that are thrown away. Every control is drawn as it will be.
+    constexpr int kStripRows = 32;
+    QImage strip(width(), kStripRows, QImage::Format_RGB32);
+    if (strip.isNull())
+        return;
+    for (int top = 0; top < height(); top += kStripRows)
+        render(&strip, QPoint(), QRegion(0, top, width(), kStripRows));
 }
 
 void TForm::Show()

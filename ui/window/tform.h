@@ -30,6 +30,9 @@ public:
     void EnsureBuilt();
     // Made ready to show at once: built, pictures decoded.
     void Prepare();
+    // Drawn once off screen, so that its first showing finds the faces, glyphs and style
+    // pixmaps it needs already made; the window stays hidden, without a native window.
+    void PaintAhead();
 
     // The frame's top-left corner on the screen, also while the window is hidden.
     QPoint OuterTopLeft() const;
