@@ -31,6 +31,9 @@ from Xlib import X, Xatom, display
 from Xlib.ext import damage, xtest
 from Xlib.protocol import event as xevent
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "tests", "desktop"))
+import desktop as shared_desktop  # noqa: E402
+
 BARE_TITLE = "bare window"
 BARE_SECOND_TITLE = "bare window 2"
 DEADLINE = 20.0
@@ -65,31 +68,29 @@ def mib(kib):
 
 
 class Desktop:
-    """Xvfb with openbox and a session bus, each private to this run."""
+    """The desktop tests' own private desktop (tests/desktop/desktop.py: Xvfb, openbox and
+    a session bus), with the programs this run starts on it and a watcher of their drawing."""
 
     def __init__(self, width=1280, height=1024):
-        self.size = (width, height)
+        self.shared = shared_desktop.Desktop(width, height)
         self.work = tempfile.mkdtemp(prefix="mailtrainer-bench-")
         self.procs = []
         self.env = None
 
     def __enter__(self):
         try:
-            self.start()
-        except BaseException:
-            self.__exit__()
-            raise
+            self.shared.__enter__()
+        except shared_desktop.Failure as error:
+            shutil.rmtree(self.work, ignore_errors=True)
+            raise BenchError(str(error)) from None
+        self.env = dict(self.shared.environment(), QT_QPA_PLATFORM="xcb")
+        self.x = Watcher(self.shared.display)
         return self
 
     def __exit__(self, *exc):
         for proc in reversed(self.procs):
-            if proc.poll() is None:
-                proc.terminate()
-                try:
-                    proc.wait(5)
-                except subprocess.TimeoutExpired:
-                    proc.kill()
-                    proc.wait()
+            shared_desktop.stop_process(proc)
+        self.shared.__exit__(*exc)
         shutil.rmtree(self.work, ignore_errors=True)
 
     def spawn(self, argv, **kwargs):
@@ -99,44 +100,6 @@ class Desktop:
         log.close()
         self.procs.append(proc)
         return proc
-
-    def start(self):
-        read_end, write_end = os.pipe()
-        self.spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{self.size[0]}x{self.size[1]}x24",
-                    "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,))
-        os.close(write_end)
-        number = b""
-        end = time.monotonic() + DEADLINE
-        while not number.endswith(b"\n"):
-            ready, _, _ = select.select([read_end], [], [], max(end - time.monotonic(), 0))
-            chunk = os.read(read_end, 16) if ready else b""
-            if not chunk:
-                raise BenchError("Xvfb did not start")
-            number += chunk
-        os.close(read_end)
-        home = os.path.join(self.work, "home")
-        runtime = os.path.join(self.work, "runtime")
-        os.makedirs(home)
-        os.makedirs(runtime, mode=0o700)
-        keep = ("PATH", "LANG", "LC_ALL", "LANGUAGE")
-        self.env = {k: v for k, v in os.environ.items() if k in keep}
-        self.env.update(DISPLAY=":" + number.decode().strip(), HOME=home, XDG_RUNTIME_DIR=runtime,
-                        QT_QPA_PLATFORM="xcb")
-        self.env.setdefault("LANG", "C.UTF-8")
-        if shutil.which("dbus-daemon"):
-            # A learner's desktop has a session bus; without one Qt waits for an auto-launch.
-            bus = self.spawn(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
-                             env=self.env, stdout=subprocess.PIPE)
-            address = bus.stdout.readline().decode().strip()
-            if address:
-                self.env["DBUS_SESSION_BUS_ADDRESS"] = address
-        self.spawn(["openbox", "--sm-disable"], env=self.env)
-        self.x = Watcher(self.env["DISPLAY"])
-        end = time.monotonic() + DEADLINE
-        while not self.x.window_manager_running():
-            if time.monotonic() > end:
-                raise BenchError("openbox did not start managing the screen")
-            time.sleep(0.02)
 
 
 class Watcher:
@@ -161,10 +124,6 @@ class Watcher:
         self.clipboard_text = None
         self.owner = self.root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
         self.d.sync()
-
-    def window_manager_running(self):
-        check = self.root.get_full_property(self.atom("_NET_SUPPORTING_WM_CHECK"), Xatom.WINDOW)
-        return bool(check and check.value)
 
     def title(self, window):
         """The window's title, asked of the server once and then kept up to date from its
