@@ -18,6 +18,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(Q_OS_UNIX)
+#include <unistd.h>
+#endif
+
 namespace {
 
 // A 24-bit uncompressed bitmap file of `image`, rows bottom-up or top-down.
@@ -68,11 +72,15 @@ QByteArray Jpeg(const QImage &image)
 // The process's resident memory in bytes; 0 where it cannot be read.
 qint64 ResidentBytes()
 {
+#if !defined(Q_OS_UNIX)
+    return 0;
+#else
     QFile statm(QStringLiteral("/proc/self/statm"));
     if (!statm.open(QIODevice::ReadOnly))
         return 0;
     const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toLongLong() * 4096 : 0;
+    return fields.size() > 1 ? fields[1].toLongLong() * sysconf(_SC_PAGESIZE) : 0;
+#endif
 }
 
 QImage Drawn(const TGraphic &graphic, const QRect &area)
