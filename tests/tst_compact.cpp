@@ -54,6 +54,7 @@ private slots:
     void initTestCase() { QDir().mkpath(qEnvironmentVariable("GRAB_DIR")); }
     void layoutsDifferOnlyWhereTheyShould();
     void placedAroundStep1();
+    void aStepMadeReadyAheadFollowsStep1Moved();
     void step1IsAToolWindowWithACredit();
     void walkEndsTheProgram();
     void closingStep1EndsTheProgram();
@@ -141,6 +142,21 @@ void TestCompact::placedAroundStep1()
     QCOMPARE(Form2->frameGeometry().topLeft(), QPoint(300 + (937 - 944) / 2, 200 + (614 - 653) / 2));
     QTest::mouseClick(Form2->Button1, Qt::LeftButton);
     QCOMPARE(Form3->frameGeometry().topLeft(), QPoint(300 + (937 - 900) / 2, 200 + (614 - 617) / 2));
+}
+
+void TestCompact::aStepMadeReadyAheadFollowsStep1Moved()
+{
+    TTrainer trainer;
+    Form1->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    QTRY_VERIFY(Form2->testAttribute(Qt::WA_WState_Created));  // placed around step 1 ahead
+    QVERIFY(!Form2->isVisible());
+    Form1->move(300, 200);
+    QTRY_COMPARE(Form1->frameGeometry().topLeft(), QPoint(300, 200));
+    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+    QCOMPARE(Form2->frameGeometry().topLeft(), QPoint(300 + (937 - 944) / 2, 200 + (614 - 653) / 2));
+    QVERIFY(QTest::qWaitForWindowExposed(Form2));
+    QCOMPARE(Form2->frameGeometry().topLeft(), QPoint(300 + (937 - 944) / 2, 200 + (614 - 653) / 2));
 }
 
 void TestCompact::step1IsAToolWindowWithACredit()

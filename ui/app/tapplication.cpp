@@ -3,6 +3,7 @@
 #include "app/toolkit.h"
 #include "app/windowicon.h"
 #include "base/failure.h"
+#include "base/heap.h"
 #include "layout/layoutloader.h"
 
 #include <QApplication>
@@ -97,9 +98,12 @@ void TApplication::PrepareAfter(TForm *form)
             continue;
         TForm &next = *std::next(owned)->form;
         next.Prepare();
-        if (!next.isVisible())
+        if (!next.isVisible()) {
             next.PaintAhead();
+            next.PlaceAhead();
+        }
     }
+    GiveBackFreeHeap();
 }
 
 void TApplication::FormClosed(TForm *form)
