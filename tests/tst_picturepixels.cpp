@@ -1,7 +1,7 @@
 // A picture's pixels: bitmaps read without Qt's reader give Qt's pixels, a picture of
 // one colour is drawn as its pixels would be, pixels let go of are decoded again
-// unchanged and leave the process at once, and pictures loaded in the background are the same as those loaded on
-// demand, failures included.
+// unchanged and leave the process at once, and pictures loaded in the background are
+// the same as those loaded on demand, failures included.
 
 #include "testmain.h"
 
