@@ -98,10 +98,8 @@ void TApplication::PrepareAfter(TForm *form)
             continue;
         TForm &next = *std::next(owned)->form;
         next.Prepare();
-        if (!next.isVisible()) {
+        if (!next.isVisible())
             next.PaintAhead();
-            next.PlaceAhead();
-        }
     }
     GiveBackFreeHeap();
 }
