@@ -3,7 +3,6 @@
 #include "app/toolkit.h"
 #include "app/windowicon.h"
 #include "base/failure.h"
-#include "base/heap.h"
 #include "layout/layoutloader.h"
 
 #include <QApplication>
@@ -101,7 +100,6 @@ void TApplication::PrepareAfter(TForm *form)
         if (!next.isVisible())
             next.PaintAhead();
     }
-    GiveBackFreeHeap();
 }
 
 void TApplication::FormClosed(TForm *form)
