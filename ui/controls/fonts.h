@@ -1,7 +1,7 @@
 #pragma once
 // Layout fonts and colours as Qt sees them.
 
-#include "layout/values.h"
+#include "schema/values.h"
 
 #include <QColor>
 #include <QFont>
