@@ -153,6 +153,10 @@ QPoint TForm::PlacedPosition() const
 
 void TForm::FocusFirstControl()
 {
+    // Drawn as a focus the keyboard moved: Fusion shows the focus frame only in a window
+    // where that has happened, and a keyboard learner must see what Space will press
+    // before pressing anything.
+    setAttribute(Qt::WA_KeyboardFocusChange);
     if (!m_tabChain.empty())
         m_tabChain.front()->setFocus(Qt::OtherFocusReason);
 }
