@@ -32,10 +32,13 @@ void TForm::PaintAhead()
 {
     // A strip at a time: a whole window's worth of pixels would add megabytes to the
     // peak, for pixels that are thrown away. Every control is drawn as it will be.
+    // At the window's scale, so that the pictures drawn are those its showing draws.
     constexpr int kStripRows = 32;
-    QImage strip(width(), kStripRows, QImage::Format_RGB32);
+    const qreal ratio = devicePixelRatioF();
+    QImage strip(QSize(width(), kStripRows) * ratio, QImage::Format_RGB32);
     if (strip.isNull())
         return;
+    strip.setDevicePixelRatio(ratio);
     for (int top = 0; top < height(); top += kStripRows)
         render(&strip, QPoint(), QRegion(0, top, width(), kStripRows));
 }
