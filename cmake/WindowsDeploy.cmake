@@ -18,20 +18,21 @@ function(mailtrainer_compiler_file_dir out file)
     endif()
 endfunction()
 
-# Installs, after the programs, what they need into the folder they went to.
-function(mailtrainer_deploy_windows_runtime)
-    set(executables)
-    foreach(target ${ARGN})
-        list(APPEND executables "$<TARGET_FILE_NAME:${target}>")
-    endforeach()
-
-    # Where the imported DLLs may come from: Qt's folder, TurboJPEG's, the compiler's.
-    set(dirs "$<TARGET_FILE_DIR:Qt6::Core>")
+# The folders the DLLs the programs import come from: Qt's, TurboJPEG's and, with MinGW,
+# the compiler's run time. Sets system_libs_out to where MinGW keeps Windows' import
+# libraries (empty with other compilers).
+function(mailtrainer_windows_dll_dirs out system_libs_out)
+    set(dirs ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS})
     get_target_property(turbojpeg_type ${turbojpeg_target} TYPE)
     if(turbojpeg_target AND NOT turbojpeg_type STREQUAL "INTERFACE_LIBRARY")
-        list(APPEND dirs "$<TARGET_FILE_DIR:${turbojpeg_target}>")
+        get_target_property(turbojpeg_dll ${turbojpeg_target} IMPORTED_LOCATION_RELEASE)
+        if(NOT turbojpeg_dll)
+            get_target_property(turbojpeg_dll ${turbojpeg_target} IMPORTED_LOCATION)
+        endif()
+        get_filename_component(turbojpeg_dir "${turbojpeg_dll}" DIRECTORY)
+        list(APPEND dirs ${turbojpeg_dir})
     elseif(TURBOJPEG_PREFIX)
-        list(APPEND dirs "${TURBOJPEG_PREFIX}/bin")
+        list(APPEND dirs ${TURBOJPEG_PREFIX}/bin)
     endif()
     if(NOT CMAKE_CROSSCOMPILING)
         get_filename_component(compiler_dir ${CMAKE_CXX_COMPILER} DIRECTORY)
@@ -46,6 +47,17 @@ function(mailtrainer_deploy_windows_runtime)
         mailtrainer_compiler_file_dir(system_libs libkernel32.a)
     endif()
     list(REMOVE_DUPLICATES dirs)
+    set(${out} ${dirs} PARENT_SCOPE)
+    set(${system_libs_out} ${system_libs} PARENT_SCOPE)
+endfunction()
+
+# Installs, after the programs, what they need into the folder they went to.
+function(mailtrainer_deploy_windows_runtime)
+    set(executables)
+    foreach(target ${ARGN})
+        list(APPEND executables "$<TARGET_FILE_NAME:${target}>")
+    endforeach()
+    mailtrainer_windows_dll_dirs(dirs system_libs)
 
     set(tool "")
     if(CMAKE_CROSSCOMPILING)
