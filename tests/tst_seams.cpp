@@ -1,8 +1,9 @@
 // No seams: just outside every control that covers the page (boxes, buttons, white
 // patches, opaque labels) the window shows plain page background, never the edge of a
-// drawn element that the control only half hides. Built once per edition and run at the
-// desktop scales 1, 1.5 and 2 (a screen file each): the ring is measured in device
-// pixels, and a device pixel that a control's edge cuts through belongs to the control.
+// drawn element that the control only half hides. Built once per edition and run at
+// the desktop scales 1, 1.25, 1.5, 1.75 and 2 (a screen file each): the ring is measured
+// in device pixels, and a device pixel that a control's edge cuts through belongs to
+// the control.
 
 #include "testmain.h"
 #include "layoutfiles.h"
