@@ -34,18 +34,6 @@ QImage DoubleSizeFile(const TForm &window)
     return picture ? (*picture)->Image() : QImage();
 }
 
-// Where the page alone decides what the window shows, in device pixels at `scale`:
-// inside the page control and its picture, and touched by no other control.
-QRegion PageAlone(const QWidget &window, const TImage &page, qreal scale)
-{
-    QRegion alone = DevicePixels(page.geometry() & QRect(QPoint(0, 0), window.size()) &
-                                     QRect(page.pos(), page.Picture()->Size()), scale);
-    for (const QWidget *child : window.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
-        if (child != &page)
-            alone -= DevicePixels(child->geometry(), scale);
-    return alone;
-}
-
 // The first pixel in `region` where `shown` differs from `picture` drawn at `origin`.
 QString FirstDifference(const QImage &shown, const QImage &picture, const QRegion &region, QPoint origin)
 {
@@ -105,7 +93,7 @@ void TestScales::windowIsScaled()
     const TImage &page = PageOf(window);
     const QImage twice = DoubleSizeFile(window);
     QVERIFY2(!twice.isNull(), "the page's double-size file does not decode");
-    const QString where = FirstDifference(shown, twice, PageAlone(window, page, scale), page.pos() * 2);
+    const QString where = FirstDifference(shown, twice, PageShown(window, page, scale), page.pos() * 2);
     QVERIFY2(where.isEmpty(), qPrintable(where));
 }
 
@@ -123,7 +111,7 @@ void TestScales::followsTheScreenItIsMovedTo()
         const QImage shown = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(shown.size(), window.size() * move.scale);
         const QImage picture = move.scale == 1 ? page.Picture()->Image() : DoubleSizeFile(window);
-        const QString where = FirstDifference(shown, picture, PageAlone(window, page, move.scale),
+        const QString where = FirstDifference(shown, picture, PageShown(window, page, move.scale),
                                               page.pos() * move.scale);
         QVERIFY2(where.isEmpty(), qPrintable(QStringLiteral("on %1: %2").arg(QLatin1String(move.screen), where)));
     }

@@ -21,19 +21,6 @@ namespace {
 constexpr int kTolerance = 24;
 constexpr int kRing = 2;  // layout pixels; as many device pixels as they cover at a scale
 
-// Where the window shows the page's own pixels, in device pixels at `scale`: inside the
-// page control and its picture, and under no other control (native controls draw as
-// the style likes, labels are ours).
-QRegion PageShown(const QWidget &window, const TImage &page, qreal scale)
-{
-    QRegion shown = DevicePixels(page.geometry() & QRect(QPoint(0, 0), window.size()) &
-                                     QRect(page.pos(), page.Picture()->Size()), scale);
-    for (const QWidget *child : window.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
-        if (child != &page)
-            shown -= DevicePixels(child->geometry(), scale);
-    return shown;
-}
-
 int Channel(QRgb colour, int channel) { return (colour >> (8 * channel)) & 0xff; }
 
 // The colour most of the ring shows: the median of each channel.
