@@ -120,12 +120,10 @@ TToolkit::TToolkit(int argc, char *argv[]) : m_argc(argc), m_argv(argv, argv + a
     // the system's beside it: the warmer has it ready before any window is built.
     m_fontWarmer.join();
     SetUpApplication(style);
-    s_running = true;
 }
 
 TToolkit::~TToolkit()
 {
-    s_running = false;
     if (m_fontWarmer.joinable())  // a start that only answered the command line
         m_fontWarmer.join();
 }
