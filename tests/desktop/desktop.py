@@ -20,7 +20,7 @@ import time
 from dataclasses import dataclass, field
 
 from PIL import Image, ImageChops
-from Xlib import X
+from Xlib import X, Xatom
 from Xlib import display as xdisplay
 from Xlib import error as xerror
 from Xlib.protocol import request as xrequest
@@ -253,6 +253,11 @@ class Server:
         """Where the window's client area begins on the root window."""
         at = self._root.translate_coords(self._window(window), 0, 0)
         return (at.x, at.y)
+
+    def set_resources(self, text):
+        """The X resources programs read at their start (RESOURCE_MANAGER, as xrdb sets it)."""
+        self._root.change_property(self.atom("RESOURCE_MANAGER"), Xatom.STRING, 8, text.encode())
+        self._display.sync()
 
     def input_focus(self):
         focus = self._display.get_input_focus().focus
