@@ -63,6 +63,7 @@ void TForm::Show()
             Place();
         }
         m_awaitingFirstPaint = true;
+        m_inputGuard.Shown();
     }
     show();
     raise();
@@ -125,6 +126,7 @@ void TForm::GiveBackNativeWindow()
 void TForm::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    m_inputGuard.Watch();
     if (!event->spontaneous())  // not when the window system merely restores it
         FocusFirstControl();
 }
