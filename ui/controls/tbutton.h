@@ -1,6 +1,6 @@
 #pragma once
 
-#include "layout/formclass.h"
+#include "schema/formclass.h"
 #include "controls/control.h"
 #include "controls/tbuttonlayout.h"
 

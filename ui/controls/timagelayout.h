@@ -1,7 +1,7 @@
 #pragma once
 // What a layout gives a picture control (timage.h) beyond its name and place.
 
-#include "layout/fields.h"
+#include "schema/fields.h"
 #include "media/picturestore.h"
 
 class TImage;

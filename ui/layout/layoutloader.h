@@ -4,9 +4,9 @@
 // The result is a complete TFormLayout or one message naming the resource, the control
 // and the field, e.g.  TFORM2: Edit4: "tab order" must be an integer
 
-#include "layout/formclass.h"
+#include "schema/formclass.h"
 #include "layout/layout.h"
-#include "layout/limits.h"
+#include "schema/limits.h"
 #include "media/picturestore.h"
 #include "base/result.h"
 

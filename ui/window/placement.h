@@ -13,7 +13,7 @@
 // just enough to fit, and none has its title bar above that area's top edge or left of
 // its left edge. A window that fits stays exactly where the modes put it.
 
-#include "layout/values.h"
+#include "schema/values.h"
 
 #include <QMargins>
 #include <QPoint>
