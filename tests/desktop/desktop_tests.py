@@ -32,6 +32,10 @@ window manager, driven by real input.
   quick-spaces EDITION
       Presses Space four times in quick succession on step 1's button: step 2 shows and its
       first box holds only what is typed once the step has settled.
+  screen-shrinks EDITION
+      Shows step 1 on a 1920 x 1200 screen, then sets the screen to 1024 x 768 by RandR:
+      the step moves left and up just enough to lie on the smaller screen, its button can
+      be clicked there, and step 2 is placed on the screen as it is now.
 """
 
 import argparse
@@ -455,6 +459,32 @@ def quick_spaces(args):
     return checks
 
 
+def screen_shrinks(args):
+    """A screen that shrinks under a shown step: the step stays reachable on it."""
+    checks = Checks()
+    with Desktop(1920, 1200) as d, Program(d, os.path.join(args.bin_dir, EXECUTABLES[args.edition])) as p:
+        w = Walker(d, p, args.edition, checks)
+        step1, step2 = w.steps[:2]
+        window = w.arrive(step1)
+        before = w.check_window(step1, window, None)
+        d.set_screen_size(1024, 768)
+        print("the screen set to 1024x768", flush=True)
+        want = kept_on_screen(before.outer, step1.client, before.extents, (d.width, d.height))
+        facts = poll(lambda: (f := d.facts(window)).outer == want and f) or d.facts(window)
+        print(f"  {facts.describe()}", flush=True)
+        checks.expect(facts.outer == want, f"step 1 should have moved from {before.outer} to {want} to lie on "
+                                           f"the 1024x768 screen; its frame's corner is at {facts.outer}")
+        button = w.client_rect_on_screen(facts, step1.button)
+        if not checks.expect(inside(button, (0, 0, d.width, d.height)),
+                             f"step 1's button at {button} should lie on the 1024x768 screen"):
+            return checks
+        w.save(f"screen-shrinks-{args.edition}", step1)
+        w.press(step1, facts, "click")
+        window = w.arrive(step2, window)
+        w.check_window(step2, window, facts.outer)
+    return checks
+
+
 # What a screen reader says for each focusable control, the same in both editions:
 # (role, name, whether the caption it stands under labels it). First the one that has
 # the focus when the step shows.
@@ -567,6 +597,9 @@ def main():
     p.add_argument("edition", choices=EDITIONS)
     p.add_argument("--gap", type=int, required=True, help="milliseconds between the two clicks")
     p.set_defaults(run=double_click)
+    p = sub.add_parser("screen-shrinks")
+    p.add_argument("edition", choices=EDITIONS)
+    p.set_defaults(run=screen_shrinks)
     p = sub.add_parser("quick-spaces")
     p.add_argument("edition", choices=EDITIONS)
     p.set_defaults(run=quick_spaces)
