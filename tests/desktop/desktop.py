@@ -562,6 +562,15 @@ class Desktop:
         which asks the program with WM_DELETE_WINDOW."""
         self._run("wmctrl", "-i", "-c", f"0x{window:x}")
 
+    def minimise(self, window):
+        """Iconifies the window as its title bar's button does (WM_CHANGE_STATE to the
+        window manager)."""
+        self._run("xdotool", "windowminimize", str(window))
+
+    def restore(self, window):
+        """Brings a minimised window back as the task bar does (_NET_ACTIVE_WINDOW)."""
+        self._run("wmctrl", "-i", "-a", f"0x{window:x}")
+
     def wm_move_resize(self, window, x=-1, y=-1, width=-1, height=-1):
         """_NET_MOVERESIZE_WINDOW through the window manager; -1 keeps a value."""
         self._run("wmctrl", "-i", "-r", f"0x{window:x}", "-e", f"0,{x},{y},{width},{height}")

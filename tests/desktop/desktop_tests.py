@@ -32,6 +32,9 @@ window manager, driven by real input.
   quick-spaces EDITION
       Presses Space four times in quick succession on step 1's button: step 2 shows and its
       first box holds only what is typed once the step has settled.
+  restored EDITION
+      Minimises step 1 and brings it back as the task bar does, then presses Space on its
+      button 0.15 s later: the press acts, since only Show starts the step's input guard.
   screen-shrinks EDITION
       Shows step 1 on a 1920 x 1200 screen, then sets the screen to 1024 x 768 by RandR:
       the step moves left and up just enough to lie on the smaller screen, its button can
@@ -459,6 +462,28 @@ def quick_spaces(args):
     return checks
 
 
+def restored(args):
+    """A step brought back from the task bar takes a key press at once."""
+    checks = Checks()
+    with Desktop(1280, 1024) as d, Program(d, os.path.join(args.bin_dir, EXECUTABLES[args.edition])) as p:
+        w = Walker(d, p, args.edition, checks)
+        step1, step2 = w.steps[:2]
+        window = w.arrive(step1)
+        w.pause()
+        d.minimise(window)
+        if not poll(lambda: d.map_state(window) == "unmapped"):
+            raise Failure(f"step 1 was not minimised: it is {d.map_state(window)}")
+        d.restore(window)
+        if not poll(lambda: d.map_state(window) == "viewable" and d.x.input_focus() == window):
+            raise Failure(f"step 1 did not come back with the focus: it is {d.map_state(window)}, the input "
+                          f"focus is on {d.x.input_focus():#x}")
+        time.sleep(0.15)
+        d.keys("space")
+        print("step 1 restored; Space 0.15 s later", flush=True)
+        w.arrive(step2, window)
+    return checks
+
+
 def screen_shrinks(args):
     """A screen that shrinks under a shown step: the step stays reachable on it."""
     checks = Checks()
@@ -597,6 +622,9 @@ def main():
     p.add_argument("edition", choices=EDITIONS)
     p.add_argument("--gap", type=int, required=True, help="milliseconds between the two clicks")
     p.set_defaults(run=double_click)
+    p = sub.add_parser("restored")
+    p.add_argument("edition", choices=EDITIONS)
+    p.set_defaults(run=restored)
     p = sub.add_parser("screen-shrinks")
     p.add_argument("edition", choices=EDITIONS)
     p.set_defaults(run=screen_shrinks)
