@@ -42,6 +42,7 @@ window manager, driven by real input.
 """
 
 import argparse
+import contextlib
 import os
 import shlex
 import signal
@@ -422,12 +423,19 @@ def check_first_box_holds(w, step, facts, shot, checks):
                                     f"{text!r}")
 
 
+@contextlib.contextmanager
+def walker_on(args, checks, screen=(1280, 1024)):
+    """A Walker for the edition args name, started on a desktop of its own."""
+    with Desktop(*screen) as d, Program(d, os.path.join(args.bin_dir, EXECUTABLES[args.edition])) as p:
+        yield Walker(d, p, args.edition, checks, images=step_images(args.bin_dir, args.edition))
+
+
 def double_click(args):
     """Double-clicks the buttons of steps 1 and 2; each next step keeps the focus in its
     first box, and the second click acts on nothing."""
     checks = Checks()
-    with Desktop(1280, 1024) as d, Program(d, os.path.join(args.bin_dir, EXECUTABLES[args.edition])) as p:
-        w = Walker(d, p, args.edition, checks, images=step_images(args.bin_dir, args.edition))
+    with walker_on(args, checks) as w:
+        d = w.desktop
         window = w.arrive(w.steps[0])
         for step, next_step in zip(w.steps[:2], w.steps[1:3]):
             w.pause()
@@ -448,8 +456,8 @@ def quick_spaces(args):
     """Four quick Spaces on step 1's button: step 2 shows, and none of the other three
     reaches its first box."""
     checks = Checks()
-    with Desktop(1280, 1024) as d, Program(d, os.path.join(args.bin_dir, EXECUTABLES[args.edition])) as p:
-        w = Walker(d, p, args.edition, checks, images=step_images(args.bin_dir, args.edition))
+    with walker_on(args, checks) as w:
+        d = w.desktop
         step1, step2 = w.steps[:2]
         window = w.arrive(step1)
         w.pause()
@@ -465,8 +473,8 @@ def quick_spaces(args):
 def restored(args):
     """A step brought back from the task bar takes a key press at once."""
     checks = Checks()
-    with Desktop(1280, 1024) as d, Program(d, os.path.join(args.bin_dir, EXECUTABLES[args.edition])) as p:
-        w = Walker(d, p, args.edition, checks)
+    with walker_on(args, checks) as w:
+        d = w.desktop
         step1, step2 = w.steps[:2]
         window = w.arrive(step1)
         w.pause()
@@ -487,8 +495,8 @@ def restored(args):
 def screen_shrinks(args):
     """A screen that shrinks under a shown step: the step stays reachable on it."""
     checks = Checks()
-    with Desktop(1920, 1200) as d, Program(d, os.path.join(args.bin_dir, EXECUTABLES[args.edition])) as p:
-        w = Walker(d, p, args.edition, checks)
+    with walker_on(args, checks, (1920, 1200)) as w:
+        d = w.desktop
         step1, step2 = w.steps[:2]
         window = w.arrive(step1)
         before = w.check_window(step1, window, None)
