@@ -11,7 +11,10 @@
 #include <QTimer>
 #include <QWindow>
 
-TForm::TForm() : QWidget(nullptr) {}
+TForm::TForm() : QWidget(nullptr)
+{
+    WhenScreensChange(this, [this] { KeepOnScreen(); });
+}
 
 void TForm::EnsureBuilt()
 {
@@ -123,9 +126,29 @@ bool TForm::event(QEvent *event)
         m_frameUnknown = false;
         const QPoint position = PlacedPosition();
         if (position != m_placedAt)
-            move(position);
+            MoveFrameTo(position);
     }
     return handled;
+}
+
+void TForm::KeepOnScreen()
+{
+    const QWindow *window = windowHandle();
+    if (!isVisible() || !window || (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    const QPoint corner = window->framePosition();
+    const QPoint kept = KeepReachable(corner, size(), FrameMargins(), CurrentScreens());
+    if (kept != corner)
+        MoveFrameTo(kept);
+}
+
+void TForm::MoveFrameTo(QPoint position)
+{
+    // Through the native window, which reads the frame's extents from the window system
+    // when asked. The widget keeps its own copy, taken at the window's last move or resize:
+    // one taken while the window manager was still framing the window says there is no
+    // frame, and a move by it would put the client area where the frame belongs.
+    windowHandle()->setFramePosition(position);
 }
 
 QMargins TForm::FrameMargins() const

@@ -1,7 +1,8 @@
 #pragma once
 // A step window. It is built hidden from its layout (formbuilder.h) and then only shown,
 // hidden and closed. Each time Show makes it visible it is placed by its layout's mode,
-// comes to the front and gives the focus to its control lowest in tab order. A close
+// comes to the front and gives the focus to its control lowest in tab order. While it is
+// shown, a change of the screens under it keeps it reachable by the rule that placed it. A close
 // only hides it and says so through Closed; what a close ends is the application's rule.
 //
 // A window may be built later than it is created (BuildLater), at the latest when it is
@@ -68,6 +69,8 @@ protected:
 
 private:
     QPoint PlacedPosition() const;
+    void KeepOnScreen();
+    void MoveFrameTo(QPoint position);
     QMargins FrameMargins() const;
     void FocusFirstControl();
     void HoldPictures();
