@@ -496,6 +496,12 @@ class Desktop:
             raise Failure(f"cannot click at ({x}, {y}): off the {self.width}x{self.height} screen")
         self._run("xdotool", "mousemove", str(x), str(y), "click", "1")
 
+    def double_click(self, x, y, gap):
+        """Two clicks at one point, gap milliseconds between them."""
+        if not (0 <= x < self.width and 0 <= y < self.height):
+            raise Failure(f"cannot click at ({x}, {y}): off the {self.width}x{self.height} screen")
+        self._run("xdotool", "mousemove", str(x), str(y), "click", "--repeat", "2", "--delay", str(gap), "1")
+
     def point(self, x, y):
         """Moves the pointer there, or to the nearest point of the screen."""
         x, y = min(max(x, 0), self.width - 1), min(max(y, 0), self.height - 1)

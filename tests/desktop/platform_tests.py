@@ -47,7 +47,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from PIL import Image, ImageChops  # noqa: E402
 
 from desktop import DEADLINE, Desktop, Failure, poll, require_tools, start, stop_process  # noqa: E402
-from desktop_tests import EDITIONS, EXECUTABLES, TITLES, Checks, expected_outer, run_checks  # noqa: E402
+from desktop_tests import (EDITIONS, EXECUTABLES, LEARNER_PAUSE, TITLES, Checks, expected_outer,  # noqa: E402
+                           run_checks)
 
 # _MOTIF_WM_HINTS fields: flags, functions, decorations
 MWM_FUNC_MINIMIZE, MWM_FUNC_MAXIMIZE, MWM_FUNC_CLOSE = 0x08, 0x10, 0x20
@@ -210,6 +211,7 @@ def frames(args):
                 window = poll(shown)
                 if not window:
                     raise Failure(f"{name} did not show; the window manager manages {d.managed_titles()}")
+                arrived = time.monotonic()
                 print(f"{name}: {d.facts(window).describe()}", flush=True)
                 if args.shots:  # the title bar's buttons, for a person to look at
                     os.makedirs(args.shots, exist_ok=True)
@@ -224,6 +226,7 @@ def frames(args):
                     break
                 facts = d.facts(window)
                 x, y, w, h = step.button
+                time.sleep(max(arrived + LEARNER_PAUSE - time.monotonic(), 0))  # a step ignores a hasty click
                 d.click(facts.client_position[0] + x + w // 2, facts.client_position[1] + y + h // 2)
     return checks
 
