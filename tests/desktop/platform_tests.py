@@ -15,7 +15,8 @@ command line.
       Step 1 on a 3840 x 2160 desktop at Xft.dpi 192 (a scale of 2; 144 for 1.5, 120 for
       GNOME's large text, 1.25): its client area must be, pixel for pixel, what the same
       window shows on the offscreen platform on a screen of that device pixel ratio
-      (grab-steps on tests/screens/dpr<scale>.json).
+      (grab-steps on tests/screens/dpr<scale>.json), and its frame lies where its rule
+      places it in layout pixels, times the scale.
   command-line
       --help, --version, -h and -v print and exit 0 with no display at all; an unknown
       option and a stray argument are refused in one line with exit code 2; with no
@@ -53,7 +54,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from PIL import Image, ImageChops  # noqa: E402
 
 from desktop import DEADLINE, Desktop, Failure, Program, poll, require_tools, start, stop_process  # noqa: E402
-from desktop_tests import EDITIONS, EXECUTABLES, LEARNER_PAUSE, TITLES, Checks, Walker, run_checks  # noqa: E402
+from desktop_tests import EDITIONS, EXECUTABLES, LEARNER_PAUSE, TITLES, Checks, Walker, expected_outer, run_checks  # noqa: E402
 
 # _MOTIF_WM_HINTS fields: flags, functions, decorations
 MWM_FUNC_MINIMIZE, MWM_FUNC_MAXIMIZE, MWM_FUNC_CLOSE = 0x08, 0x10, 0x20
@@ -242,9 +243,15 @@ DARK_GTK = {"QT_QPA_PLATFORMTHEME": "gtk3", "GTK_THEME": "Adwaita:dark"}
 GTK_THEME_PLUGIN = "/usr/lib/x86_64-linux-gnu/qt6/plugins/platformthemes/libqgtk3.so"
 
 
-def step1_as_shown(executable, extra_env, size=(1280, 1024), resources=None):
-    """Step 1's client area once it holds still, as a Pillow image, on a desktop of
-    `size` whose X resources are `resources`."""
+def step1_as_shown(executable, extra_env):
+    """Step 1's client area once it holds still, as a Pillow image."""
+    return step1_shown(executable, extra_env)[0]
+
+
+def step1_shown(executable, extra_env, size=(1280, 1024), resources=None):
+    """Step 1's client area once it holds still, as a Pillow image, and what the window
+    manager says of the window then, on a desktop of `size` whose X resources are
+    `resources`."""
     with Desktop(*size) as d:
         if resources:
             d.x.set_resources(resources)
@@ -267,7 +274,7 @@ def step1_as_shown(executable, extra_env, size=(1280, 1024), resources=None):
             if shot is None:
                 raise Failure(f"step 1 did not hold still: {facts.describe()}")
             x, y, w, h = area
-            return shot.image.crop((x, y, x + w, y + h))
+            return shot.image.crop((x, y, x + w, y + h)), d.facts(window)
 
 
 def theme(args):
@@ -307,7 +314,14 @@ def scaled(args):
     executable = os.path.join(args.bin_dir, EXECUTABLES[args.edition])
     scale = args.dpi / 96
     expected = offscreen_step1(args, f"dpr{scale:g}")
-    shown = step1_as_shown(executable, {}, size=(3840, 2160), resources=f"Xft.dpi:\t{args.dpi}\n")
+    screen = (3840, 2160)
+    shown, facts = step1_shown(executable, {}, size=screen, resources=f"Xft.dpi:\t{args.dpi}\n")
+    # Placed by its rule in layout pixels, on the screen's size in layout pixels, then scaled.
+    step1 = EDITIONS[args.edition][0]
+    placed = expected_outer(step1, tuple(int(n / scale) for n in screen), None, None)
+    checks.expect(facts.outer == tuple(round(n * scale) for n in placed),
+                  f"step 1 at Xft.dpi {args.dpi} should have its outer corner at {scale:g} x {placed}: "
+                  f"{facts.describe()}")
     same_size = shown.size == expected.size
     changed = ImageChops.difference(shown, expected).getbbox() if same_size else None
     if (changed or not same_size) and args.shots:
