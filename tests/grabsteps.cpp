@@ -4,7 +4,6 @@
 
 #include "trainer.h"
 
-#include "app/fontwarmer.h"
 #include "app/toolkit.h"
 
 #include <QApplication>
@@ -12,7 +11,6 @@
 
 int main(int argc, char *argv[])
 {
-    WarmUpFonts();
     PrepareToolkit();
     QApplication app(argc, argv);
     SetUpApplication();

@@ -2,13 +2,10 @@
 
 #include "app/appearance.h"
 #include "app/commandline.h"
-#include "app/fontwarmer.h"
 #include "app/platformchoice.h"
 #include "base/failure.h"
-#include "media/picturestore.h"
+#include "controls/fonts.h"
 #include "window/accessibility.h"
-
-#include <QThread>
 
 #include <cstdio>
 #include <cstdlib>
@@ -84,22 +81,11 @@ void SetUpApplication(const QString &style)
     InstallAccessibility();
     InstallRussianTranslation();
     ApplyAppearance(style);
-}
-
-// Work for the first window that needs no display: started first, it runs while the
-// command line is answered and Qt connects to the display.
-void StartReadingAhead(std::thread &fontWarmer)
-{
-    // Qt takes the first thread that asks for its thread data as the GUI thread: this one,
-    // before any worker below could.
-    QThread::currentThread();
-    TPictureStore::BuiltIn().LoadAllInBackground();
-    fontWarmer = std::thread(&WarmUpFonts);
+    PinEmbeddedFaces();
 }
 
 TToolkit::TToolkit(int argc, char *argv[]) : m_argc(argc), m_argv(argv, argv + argc)
 {
-    StartReadingAhead(m_fontWarmer);
     if (m_argv.empty()) {  // started with no name at all
         m_argv.push_back(const_cast<char *>("mailtrainer"));
         m_argc = 1;
@@ -115,19 +101,11 @@ TToolkit::TToolkit(int argc, char *argv[]) : m_argc(argc), m_argv(argv, argv + a
     m_qt = std::make_unique<QApplication>(m_argc, m_argv.data());  // Qt takes its own options
     qInstallMessageHandler(g_defaultHandler);
     ReplayHeldMessages();
-    // Qt's font database must find the program's font configuration in place, not load
-    // the system's beside it: the warmer has it ready before any window is built.
-    m_fontWarmer.join();
     SetUpApplication(style);
     s_running = true;
 }
 
-TToolkit::~TToolkit()
-{
-    s_running = false;
-    if (m_fontWarmer.joinable())  // a start that only answered the command line
-        m_fontWarmer.join();
-}
+TToolkit::~TToolkit() { s_running = false; }
 
 std::optional<int> TToolkit::Answer(QString &style)
 {

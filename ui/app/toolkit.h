@@ -8,7 +8,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <vector>
 
 // Settings that must be in place before the Qt application object exists.
@@ -37,7 +36,6 @@ public:
 
 private:
     static inline bool s_running = false;
-    std::thread m_fontWarmer;
     // Answers the command line; an exit code when the program ends here.
     std::optional<int> Answer(QString &style);
 
