@@ -9,8 +9,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 #include <utility>
 #include <vector>
+
+#if defined(MAILTRAINER_HAVE_FONTCONFIG)
+#include <fontconfig/fontconfig.h>
+#endif
 
 namespace {
 
@@ -84,6 +89,22 @@ void SetUpApplication(const QString &style)
     PinEmbeddedFaces();
 }
 
+namespace {
+
+// Fontconfig reads the system's configuration and font caches when it is first asked,
+// which Qt's font database does on the GUI thread as the first window is laid out; here
+// that is done on a thread of its own while Qt connects to the display.
+std::thread ReadFontsAhead()
+{
+#if defined(MAILTRAINER_HAVE_FONTCONFIG)
+    return std::thread([] { FcInit(); });
+#else
+    return {};
+#endif
+}
+
+}  // namespace
+
 TToolkit::TToolkit(int argc, char *argv[]) : m_argc(argc), m_argv(argv, argv + argc)
 {
     if (m_argv.empty()) {  // started with no name at all
@@ -97,10 +118,13 @@ TToolkit::TToolkit(int argc, char *argv[]) : m_argc(argc), m_argv(argv, argv + a
     if (m_answered)
         return;
     g_programName = ProgramName();
+    std::thread fontsRead = ReadFontsAhead();
     g_defaultHandler = qInstallMessageHandler(HoldBackWhileStarting);
     m_qt = std::make_unique<QApplication>(m_argc, m_argv.data());  // Qt takes its own options
     qInstallMessageHandler(g_defaultHandler);
     ReplayHeldMessages();
+    if (fontsRead.joinable())
+        fontsRead.join();
     SetUpApplication(style);
     s_running = true;
 }
