@@ -199,6 +199,7 @@ class PrivacyWalk:
             window = w.arrive(step, previous)
             facts = d.facts(window)
             w.wait_painted(step, facts)
+            w.pause()
             self.fill(step, facts)
             w.save(f"privacy-{self.edition}", step)
             w.press(step, d.facts(window), "click")

@@ -50,23 +50,49 @@ const QImage &TGraphic::Image() const
                     .arg(m_image.width()).arg(m_image.height()).arg(m_size.width()).arg(m_size.height());
         m_image = QImage();
     }
-    if (m_image.isNull())
+    if (m_image.isNull()) {
         m_fault = error.isEmpty() ? QStringLiteral("no memory for the picture") : error;
+        if (!m_doubleSizeFile.isEmpty())
+            qWarning("cannot decode %s: the picture is drawn from its first version", qPrintable(m_doubleSizeFile));
+    }
     return m_image;
+}
+
+const TGraphic &TGraphic::ForRatio(qreal ratio) const
+{
+    return ratio > 1 && m_double && m_double->m_fault.isEmpty() ? *m_double : *this;
 }
 
 void TGraphic::Draw(QPainter &painter, const QRect &area) const
 {
     const QRect part = area & QRect(QPoint(0, 0), m_size);
-    if (m_solid)
+    if (m_solid) {
         painter.fillRect(part, QColor::fromRgb(*m_solid));
-    else if (const QImage &pixels = Image(); !pixels.isNull())
+        return;
+    }
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    if (const TGraphic &twice = ForRatio(ratio); &twice != this && !twice.Image().isNull()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, ratio != 2);
+        painter.drawImage(QRectF(part), twice.Image(), QRectF(part.topLeft() * 2, part.size() * 2));
+        return;
+    }
+    if (const QImage &pixels = Image(); !pixels.isNull())
         painter.drawImage(part.topLeft(), pixels, part);
 }
 
-void TGraphic::Hold() const
+void TGraphic::Hold(qreal ratio) const
 {
     ++m_holders;
+    const TGraphic &shown = ForRatio(ratio);
+    if (&shown != this)
+        DropPixels();
+    else if (m_double)
+        m_double->DropPixels();
+    shown.HoldPixels();
+}
+
+void TGraphic::HoldPixels() const
+{
     if (m_solid)
         return;
     Image();
@@ -77,8 +103,11 @@ void TGraphic::Hold() const
 
 void TGraphic::LetGo() const
 {
-    if (m_holders > 0 && --m_holders == 0)
-        m_image = QImage();
+    if (m_holders > 0 && --m_holders == 0) {
+        DropPixels();
+        if (m_double)
+            m_double->DropPixels();
+    }
 }
 
 namespace {
@@ -326,4 +355,21 @@ TResult<TGraphicRef> TJpegImage::LoadFromData(const QByteArray &data)
     if (!size.isValid())
         return Result::Failure(error);
     return TGraphicRef(std::make_shared<TGraphic>(TGraphicKind::JpegImage, size, data, &DecodeJpeg));
+}
+
+TResult<std::shared_ptr<TGraphic>> TJpegImage::DoubleSizeOf(const TGraphic &picture, const QString &fileName,
+                                                             const QByteArray &data)
+{
+    using Twice = TResult<std::shared_ptr<TGraphic>>;
+    QString error;
+    const QSize size = TurboDecoder().Size(data, &error);
+    if (!size.isValid())
+        return Twice::Failure(error);
+    const QSize twice = picture.Size() * 2;
+    if (size != twice)
+        return Twice::Failure(QStringLiteral("it is %1 x %2 pixels, not twice the picture's %3 x %4")
+                                  .arg(size.width()).arg(size.height()).arg(picture.Size().width()).arg(picture.Size().height()));
+    auto graphic = std::make_shared<TGraphic>(TGraphicKind::JpegImage, twice, data, &DecodeJpeg);
+    graphic->m_doubleSizeFile = fileName;
+    return Twice(std::move(graphic));
 }

@@ -34,10 +34,13 @@ void TForm::PaintAhead()
 {
     // A strip at a time: a whole window's worth of pixels would add megabytes to the
     // peak, for pixels that are thrown away. Every control is drawn as it will be.
+    // At the window's scale, so that the pictures drawn are those its showing draws.
     constexpr int kStripRows = 32;
-    QImage strip(width(), kStripRows, QImage::Format_RGB32);
+    const qreal ratio = devicePixelRatioF();
+    QImage strip(QSize(width(), kStripRows) * ratio, QImage::Format_RGB32);
     if (strip.isNull())
         return;
+    strip.setDevicePixelRatio(ratio);
     for (int top = 0; top < height(); top += kStripRows)
         render(&strip, QPoint(), QRegion(0, top, width(), kStripRows));
 }
@@ -58,6 +61,7 @@ void TForm::Show()
         if (m_layout.borderStyle == TBorderStyle::bsToolWindow)
             DeclareToolWindowType(*this);
         m_awaitingFirstPaint = true;
+        m_inputGuard.Shown();
     }
     show();
     raise();
@@ -109,6 +113,7 @@ void TForm::GiveBackNativeWindow()
 void TForm::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    m_inputGuard.Watch();
     if (!event->spontaneous())  // not when the window system merely restores it
         FocusFirstControl();
 }
@@ -158,6 +163,10 @@ QPoint TForm::PlacedPosition() const
 
 void TForm::FocusFirstControl()
 {
+    // Drawn as a focus the keyboard moved: Fusion shows the focus frame only in a window
+    // where that has happened, and a keyboard learner must see what Space will press
+    // before pressing anything.
+    setAttribute(Qt::WA_KeyboardFocusChange);
     if (!m_tabChain.empty())
         m_tabChain.front()->setFocus(Qt::OtherFocusReason);
 }
