@@ -1,4 +1,4 @@
-// The parts of start-up on their own: checking and decoding the pictures, and building
+// The parts of start-up on their own: loading and decoding the pictures, and building
 // the four step windows from their layouts with the pictures already loaded. The whole
 // start-up on a real desktop is measured by desktop_bench.py.
 
@@ -14,7 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
-// Each picture checked, then decoded as for a step about to show.
+// Each picture loaded, then decoded as for a step about to show.
 static void DecodePictures(benchmark::State &state)
 {
     for (auto _ : state) {

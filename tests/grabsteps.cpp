@@ -5,7 +5,6 @@
 
 #include "trainer.h"
 
-#include "app/fontwarmer.h"
 #include "app/toolkit.h"
 
 #include <QApplication>
@@ -13,7 +12,6 @@
 
 int main(int argc, char *argv[])
 {
-    WarmUpFonts();
     PrepareToolkit();
     QApplication app(argc, argv);
     SetUpApplication();

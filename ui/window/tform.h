@@ -23,6 +23,8 @@ class TForm : public QWidget {
 public:
     TForm();
 
+    // A picture that does not decode is a failure (base/failure.h) raised here, before
+    // the window is shown; it is reported where the show was asked for.
     void Show();
     void Hide();
     void Close();
