@@ -51,12 +51,14 @@ pictures:
 	bash scripts/install-deps --build-only --pictures
 	/usr/bin/python3 tools/render-pictures
 
-# The README's screenshots: the offscreen grabs of both editions' four steps.
+# The README's screenshots: the offscreen grabs of every step of both editions.
 screenshots: build
 	ctest --preset $(PRESET) -R '^tst_seams_'
-	for n in 1 2 3 4; do \
-		cp build/grabs/seams-wide-step$$n.png docs/screenshots/step$$n.png; \
-		cp build/grabs/seams-compact-step$$n.png docs/screenshots/compact-step$$n.png; \
+	for grab in build/grabs/seams-wide-step*.png; do \
+		cp $$grab docs/screenshots/$${grab#build/grabs/seams-wide-}; \
+	done
+	for grab in build/grabs/seams-compact-step*.png; do \
+		cp $$grab docs/screenshots/compact-$${grab#build/grabs/seams-compact-}; \
 	done
 
 # Only when the icon changed: renders resources/icon.svg with rsvg-convert.

@@ -1,4 +1,4 @@
-// Saves what the four step windows show, step1.png … step4.png, into the folder named on
+// Saves what the step windows show, step1.png, step2.png …, into the folder named on
 // the command line: the same program under different font settings must save the same
 // pictures (tst_fonts runs it so).
 
@@ -22,8 +22,8 @@ int main(int argc, char *argv[])
     }
     const QDir folder(QString::fromLocal8Bit(argv[1]));
     TTrainer trainer;
-    TForm *const steps[] = {Form1, Form2, Form3, Form4};
-    for (int i = 0; i < 4; ++i) {
+    const auto steps = StepForms();
+    for (std::size_t i = 0; i < steps.size(); ++i) {
         const QString file = folder.filePath(QStringLiteral("step%1.png").arg(i + 1));
         if (!steps[i]->grab().toImage().convertToFormat(QImage::Format_RGB32).save(file)) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(file));

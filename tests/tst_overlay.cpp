@@ -45,7 +45,7 @@ private slots:
 void TestOverlay::controlsLieOnThePage_data()
 {
     QTest::addColumn<int>("form");
-    for (int form = 1; form <= 4; ++form)
+    for (int form = 1; form <= kStepCount; ++form)
         QTest::addRow("TFORM%d", form) << form;
 }
 
