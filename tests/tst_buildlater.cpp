@@ -76,13 +76,12 @@ void TestBuildLater::laterWindowsAreBuiltAfterTheMainWindowIsDrawn()
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
     QTRY_VERIFY(Form2->Built() && Form3->Built() && Form4->Built());
     QVERIFY(Form2->Edit1 && Form3->Memo1 && Form4->Button1);
-    // The step after the one shown is made ready, drawn and given its native window
-    // ahead, still hidden; the others wait for their turn.
+    // The step after the one shown is made ready and drawn ahead, still hidden and
+    // without a native window; the others wait for their turn.
     QTRY_VERIFY(Form2->Image1->Picture()->Decoded());
     QTRY_VERIFY(paints.Of(Form2->Label1) > 0 && paints.Of(Form2->Button1) > 0);
-    QTRY_VERIFY(Form2->testAttribute(Qt::WA_WState_Created));
-    QVERIFY(!Form2->isVisible());
-    QVERIFY(!Form3->Image1->Picture()->Decoded() && !Form3->testAttribute(Qt::WA_WState_Created));
+    QVERIFY(!Form2->isVisible() && !Form2->testAttribute(Qt::WA_WState_Created));
+    QVERIFY(!Form3->Image1->Picture()->Decoded());
     QCOMPARE(paints.Of(Form3->Image1), 0);
 }
 

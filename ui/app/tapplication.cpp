@@ -2,7 +2,6 @@
 
 #include "app/windowicon.h"
 #include "base/failure.h"
-#include "base/heap.h"
 #include "layout/layoutloader.h"
 
 #include <QApplication>
@@ -95,12 +94,9 @@ void TApplication::PrepareAfter(TForm *form)
             continue;
         TForm &next = *std::next(owned)->form;
         next.Prepare();
-        if (!next.isVisible()) {
+        if (!next.isVisible())
             next.PaintAhead();
-            next.PlaceAhead();
-        }
     }
-    GiveBackFreeHeap();
 }
 
 void TApplication::FormClosed(TForm *form)

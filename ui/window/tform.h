@@ -31,11 +31,8 @@ public:
     // Made ready to show at once: built, pictures decoded.
     void Prepare();
     // Drawn once off screen, so that its first showing finds the faces, glyphs and style
-    // pixmaps it needs already made; the window stays hidden.
+    // pixmaps it needs already made; the window stays hidden, without a native window.
     void PaintAhead();
-    // Placed, and given its native window with its title and icon, while still hidden, so
-    // that Show has only to map it. Show places it anew if its place has changed since.
-    void PlaceAhead();
 
     // The frame's top-left corner on the screen, also while the window is hidden.
     QPoint OuterTopLeft() const;
@@ -66,7 +63,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void Place();
     QPoint PlacedPosition() const;
     QMargins FrameMargins() const;
     void FocusFirstControl();
@@ -81,6 +77,5 @@ private:
     std::vector<QWidget *> m_tabChain;
     const TForm *m_mainForm = nullptr;
     bool m_frameUnknown = false;  // placed before the window manager framed it
-    QPoint m_placedAt;            // where Show or PlaceAhead put it
-    bool m_placedAhead = false;   // its native window made by PlaceAhead, not yet shown
+    QPoint m_placedAt;            // where Show put it
 };
