@@ -11,6 +11,11 @@ command line.
       Step 1 on the same desktop twice, once as it is and once under a dark GTK theme
       (QT_QPA_PLATFORMTHEME=gtk3, GTK_THEME=Adwaita:dark): the two must look the same to
       the pixel.
+  scaled EDITION [--dpi DPI]
+      Step 1 on a 3840 x 2160 desktop at Xft.dpi 192 (a scale of 2; 144 for 1.5, 120 for
+      GNOME's large text, 1.25): its client area must be, pixel for pixel, what the same
+      window shows on the offscreen platform on a screen of that device pixel ratio
+      (grab-steps on tests/screens/dpr<scale>.json).
   command-line
       --help, --version, -h and -v print and exit 0 with no display at all; an unknown
       option and a stray argument are refused in one line with exit code 2; with no
@@ -38,10 +43,10 @@ import time
 sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from PIL import ImageChops  # noqa: E402
+from PIL import Image, ImageChops  # noqa: E402
 
 from desktop import DEADLINE, Desktop, Failure, poll, require_tools, start, stop_process  # noqa: E402
-from desktop_tests import EDITIONS, EXECUTABLES, TITLES, Checks, run_checks  # noqa: E402
+from desktop_tests import EDITIONS, EXECUTABLES, LEARNER_PAUSE, TITLES, Checks, run_checks  # noqa: E402
 
 # _MOTIF_WM_HINTS fields: flags, functions, decorations
 MWM_FUNC_MINIMIZE, MWM_FUNC_MAXIMIZE, MWM_FUNC_CLOSE = 0x08, 0x10, 0x20
@@ -204,6 +209,7 @@ def frames(args):
                 window = poll(shown)
                 if not window:
                     raise Failure(f"{name} did not show; the window manager manages {d.managed_titles()}")
+                arrived = time.monotonic()
                 print(f"{name}: {d.facts(window).describe()}", flush=True)
                 if args.shots:  # the title bar's buttons, for a person to look at
                     os.makedirs(args.shots, exist_ok=True)
@@ -218,6 +224,7 @@ def frames(args):
                     break
                 facts = d.facts(window)
                 x, y, w, h = step.button
+                time.sleep(max(arrived + LEARNER_PAUSE - time.monotonic(), 0))  # a step ignores a hasty click
                 d.click(facts.client_position[0] + x + w // 2, facts.client_position[1] + y + h // 2)
     return checks
 
@@ -228,9 +235,12 @@ DARK_GTK = {"QT_QPA_PLATFORMTHEME": "gtk3", "GTK_THEME": "Adwaita:dark"}
 GTK_THEME_PLUGIN = "/usr/lib/x86_64-linux-gnu/qt6/plugins/platformthemes/libqgtk3.so"
 
 
-def step1_as_shown(executable, extra_env):
-    """Step 1's client area once it holds still, as a Pillow image."""
-    with Desktop(1280, 1024) as d:
+def step1_as_shown(executable, extra_env, size=(1280, 1024), resources=None):
+    """Step 1's client area once it holds still, as a Pillow image, on a desktop of
+    `size` whose X resources are `resources`."""
+    with Desktop(*size) as d:
+        if resources:
+            d.x.set_resources(resources)
         env = d.environment()
         env["QT_QPA_PLATFORM"] = "xcb"
         env.update(extra_env)
@@ -267,6 +277,40 @@ def theme(args):
             image.save(os.path.join(args.shots, f"theme-{args.edition}-{name}.png"))
     checks.expect(changed is None, f"step 1 under a dark GTK theme differs from step 1 as it is, within "
                                    f"{changed} of the client area")
+    return checks
+
+
+# -- a scaled desktop ---------------------------------------------------------------------
+
+def offscreen_step1(args, screens):
+    """Step 1 as grab-steps draws it offscreen on the screens of tests/screens/<screens>.json."""
+    grabber = os.path.join(args.bin_dir, "grab-steps" + ("" if args.edition == "wide" else "-" + args.edition))
+    config = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "screens", screens + ".json")
+    with tempfile.TemporaryDirectory() as folder:
+        env = clean_environment(QT_QPA_PLATFORM=f"offscreen:configfile={config}")
+        code, out, err = run_once(grabber, [folder], env)
+        if code != 0:
+            raise Failure(f"{grabber} failed with {code}: {out}{err}")
+        with Image.open(os.path.join(folder, "step1.png")) as grab:
+            return grab.convert("RGB")
+
+
+def scaled(args):
+    checks = Checks()
+    executable = os.path.join(args.bin_dir, EXECUTABLES[args.edition])
+    scale = args.dpi / 96
+    expected = offscreen_step1(args, f"dpr{scale:g}")
+    shown = step1_as_shown(executable, {}, size=(3840, 2160), resources=f"Xft.dpi:\t{args.dpi}\n")
+    same_size = shown.size == expected.size
+    changed = ImageChops.difference(shown, expected).getbbox() if same_size else None
+    if (changed or not same_size) and args.shots:
+        os.makedirs(args.shots, exist_ok=True)
+        for name, image in ((f"xft-dpi-{args.dpi}", shown), (f"offscreen-dpr-{scale:g}", expected)):
+            image.save(os.path.join(args.shots, f"scaled-{args.edition}-{name}.png"))
+    checks.expect(same_size, f"step 1 at Xft.dpi {args.dpi} is {shown.size[0]} x {shown.size[1]} device pixels, "
+                             f"offscreen at a ratio of {scale:g} {expected.size[0]} x {expected.size[1]}")
+    checks.expect(changed is None, f"step 1 at Xft.dpi {args.dpi} differs from step 1 offscreen at a ratio of "
+                                   f"{scale:g} within {changed} of the client area")
     return checks
 
 
@@ -461,6 +505,10 @@ def main():
     p = sub.add_parser("theme")
     p.add_argument("edition", choices=EDITIONS)
     p.set_defaults(run=theme)
+    p = sub.add_parser("scaled")
+    p.add_argument("edition", choices=EDITIONS)
+    p.add_argument("--dpi", type=int, choices=(120, 144, 192), default=192)
+    p.set_defaults(run=scaled)
     sub.add_parser("command-line").set_defaults(run=command_line)
     p = sub.add_parser("xwayland")
     p.add_argument("edition", choices=EDITIONS)

@@ -17,7 +17,6 @@ probe itself works.
 """
 
 import argparse
-import json
 import os
 import re
 import sys
@@ -198,6 +197,7 @@ class PrivacyWalk:
             window = w.arrive(step, previous)
             facts = d.facts(window)
             w.wait_painted(step, facts)
+            w.pause()
             self.fill(step, facts)
             w.save(f"privacy-{self.edition}", step)
             w.press(step, d.facts(window), "click")

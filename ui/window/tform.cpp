@@ -58,6 +58,7 @@ void TForm::setVisible(bool visible)
             if (m_layout.borderStyle == TBorderStyle::bsToolWindow)
                 DeclareToolWindowType(*this);
             m_awaitingFirstPaint = true;
+            m_inputGuard.Shown();
         }
         QWidget::setVisible(true);
         raise();
@@ -104,6 +105,7 @@ void TForm::GiveBackNativeWindow()
 void TForm::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    m_inputGuard.Watch();
     if (!event->spontaneous())  // not when the window system merely restores it
         FocusFirstControl();
 }
