@@ -1,8 +1,8 @@
 // The pages the pictures are rendered from report where they draw; both editions lay
 // their controls on the same pictures at other offsets, and in each of them every
 // control must lie on what it covers without cutting anything else the page draws.
-// At the desktop scales 1, 1.25, 1.5, 1.75 and 2 alike: a control covers the device pixels its
-// rectangle touches, the page is drawn scaled from its own origin.
+// At the desktop scales 1, 1.25, 1.5, 1.75 and 2 alike: a control covers the device
+// pixels its rectangle touches, the page is drawn scaled from its own origin.
 
 #include "testmain.h"
 

@@ -336,6 +336,13 @@ class Desktop:
         shutil.rmtree(self._work, ignore_errors=True)
         return False
 
+    def stop_server(self):
+        """Ends the X server under whatever runs on it, as a crash or a lost remote display
+        would; the window manager goes with it."""
+        self.x.close()
+        self.x = None
+        stop_process(self._xvfb)
+
     def _start(self):
         read_end, write_end = os.pipe()
         try:
