@@ -13,11 +13,7 @@
 
 namespace {
 
-TForm *Step(int step)
-{
-    TForm *const forms[] = {Form1, Form2, Form3, Form4};
-    return forms[step - 1];
-}
+TForm *Step(int step) { return StepForms()[step - 1]; }
 
 const TImage &PageOf(const TForm &window)
 {
@@ -67,7 +63,7 @@ void TestScales::windowIsScaled_data()
     QTest::addColumn<qreal>("scale");
     const std::pair<const char *, qreal> screens[] = {
         {"1-primary", 1}, {"2-dpr-1.5", 1.5}, {"3-dpr-2", 2}, {"4-dpi-144", 1.5}, {"5-dpi-192", 2}};
-    for (int step = 1; step <= 4; ++step)
+    for (int step = 1; step <= kStepCount; ++step)
         for (const auto &[screen, scale] : screens)
             QTest::addRow("step%d on %s", step, screen) << step << QString::fromLatin1(screen) << scale;
 }

@@ -161,6 +161,9 @@ class Walker:
         self.program = program
         self.edition = edition
         self.steps = EDITIONS[edition]
+        if images is not None and len(images) != len(self.steps):
+            raise Failure(f"the roster has {len(images)} steps, but EDITIONS[{edition!r}] describes "
+                          f"{len(self.steps)}")
         self.checks = checks
         self.shots = shots
 

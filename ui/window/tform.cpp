@@ -48,33 +48,32 @@ void TForm::PaintAhead()
         render(&strip, QPoint(), QRegion(0, top, width(), kStripRows));
 }
 
-void TForm::Show()
-{
-    Prepare();
-    for (const TImage *image : findChildren<TImage *>(QString(), Qt::FindDirectChildrenOnly))
-        if (const QString fault = image->PictureFault(); !fault.isEmpty())
-            throw std::runtime_error(QStringLiteral("%1: %2").arg(m_layout.resourceName, fault).toLocal8Bit().toStdString());
-    // Placed before it is mapped: moving a mapped window on X11 positions its client area,
-    // since the frame's size is not known until the window manager has framed it.
-    if (!isVisible()) {
-        m_frameUnknown = FrameMargins().isNull();
-        m_placedAt = PlacedPosition();
-        move(m_placedAt);
-        // After the move: a window created before it would take the point for its client area.
-        if (m_layout.borderStyle == TBorderStyle::bsToolWindow)
-            DeclareToolWindowType(*this);
-        m_awaitingFirstPaint = true;
-        m_inputGuard.Shown();
-    }
-    show();
-    raise();
-    activateWindow();
-}
-
-void TForm::Hide()
+void TForm::setVisible(bool visible)
 {
     const bool wasVisible = isVisible();
-    hide();
+    if (visible) {
+        Prepare();
+        for (const TImage *image : findChildren<TImage *>(QString(), Qt::FindDirectChildrenOnly))
+            if (const QString fault = image->PictureFault(); !fault.isEmpty())
+                throw std::runtime_error(QStringLiteral("%1: %2").arg(m_layout.resourceName, fault).toLocal8Bit().toStdString());
+        // Placed before it is mapped: moving a mapped window on X11 positions its client
+        // area, since the frame's size is not known until the window manager has framed it.
+        if (!wasVisible) {
+            m_frameUnknown = FrameMargins().isNull();
+            m_placedAt = PlacedPosition();
+            move(m_placedAt);
+            // After the move: a window created before it would take the point for its client area.
+            if (m_layout.borderStyle == TBorderStyle::bsToolWindow)
+                DeclareToolWindowType(*this);
+            m_awaitingFirstPaint = true;
+            m_inputGuard.Shown();
+        }
+        QWidget::setVisible(true);
+        raise();
+        activateWindow();
+        return;
+    }
+    QWidget::setVisible(false);
     if (!wasVisible)
         return;
     LetGoOfPictures();
@@ -85,8 +84,6 @@ void TForm::Hide()
             GiveBackNativeWindow();
     });
 }
-
-void TForm::Close() { close(); }
 
 QPoint TForm::OuterTopLeft() const
 {
