@@ -86,7 +86,8 @@ void TestCompact::layoutsDifferOnlyWhereTheyShould()
         {"4.Button1", {416, 512, 157, 32}},
     };
     QStringList overrides;
-    for (int form = 1; form <= 4; ++form) {
+    static_assert(std::size(windows) == kStepCount);
+    for (int form = 1; form <= kStepCount; ++form) {
         const TFormLayout wide = Load(MAILTRAINER_WIDE_LAYOUTS, form);
         const TFormLayout compact = Load(MAILTRAINER_COMPACT_LAYOUTS, form);
         const WindowValues &w = windows[form - 1];
@@ -191,8 +192,8 @@ void TestCompact::walkEndsTheProgram()
 {
     TTrainer trainer;
     QVERIFY(RunEndsByItself([] {
-        for (TButton *next : {Form1->Button1, Form2->Button1, Form3->Button1, Form4->Button1})
-            QTest::mouseClick(next, Qt::LeftButton);
+        for (TForm *step : StepForms())
+            QTest::mouseClick(step->findChild<TButton *>(QStringLiteral("Button1")), Qt::LeftButton);
     }));
 }
 
