@@ -25,6 +25,8 @@ from Xlib import display as xdisplay
 from Xlib import error as xerror
 from Xlib.protocol import request as xrequest
 
+from checks import Failure  # noqa: F401  (raised here, caught by the scripts)
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 # Generous: a loaded CI machine running every test at once must not fail a test that
@@ -35,11 +37,6 @@ POLL = 0.05
 # WM_NORMAL_HINTS flags
 P_MIN_SIZE = 16
 P_MAX_SIZE = 32
-
-
-class Failure(AssertionError):
-    """The desktop did not show what it should: the message says what was expected
-    and what the server or window manager reported."""
 
 
 def require_tools(*names):
@@ -489,14 +486,14 @@ class Desktop:
     def click(self, x, y):
         if not (0 <= x < self.width and 0 <= y < self.height):
             raise Failure(f"cannot click at ({x}, {y}): off the {self.width}x{self.height} screen")
-        self._run("xdotool", "mousemove", str(x), str(y), "click", "1")
+        self._run("xdotool", "mousemove", str(x), str(y), "click", "--delay", "0", "1")
 
     def point(self, x, y):
         """Moves the pointer there, or to the nearest point of the screen."""
         x, y = min(max(x, 0), self.width - 1), min(max(y, 0), self.height - 1)
         self._run("xdotool", "mousemove", str(x), str(y))
 
-    def keys(self, *names, delay=30):
+    def keys(self, *names, delay=10):
         """Presses and releases each key in turn, delay milliseconds apart."""
         self._run("xdotool", "key", "--delay", str(delay), *names)
 
@@ -515,15 +512,30 @@ class Desktop:
         self._run("xdotool", "mouseup", str(button))
 
     def click_button(self, x, y, button):
-        self._run("xdotool", "mousemove", str(x), str(y), "click", str(button))
+        self._run("xdotool", "mousemove", str(x), str(y), "click", "--delay", "0", str(button))
 
-    def type(self, text):
-        self._run("xdotool", "type", "--delay", "30", text)
+    def type(self, text, delay=10):
+        """Types text a key at a time, delay milliseconds apart: the X server queues what
+        the program has yet to take, so a quick hand loses nothing."""
+        self._run("xdotool", "type", "--delay", str(delay), text)
 
     def wm_close(self, window):
         """The window manager's close, as from the title bar: _NET_CLOSE_WINDOW to openbox,
         which asks the program with WM_DELETE_WINDOW."""
         self._run("wmctrl", "-i", "-c", f"0x{window:x}")
+
+    def wm_caught_up(self):
+        """Returns once the window manager has handled every request sent to it before: it
+        handles them in turn, and says on the root window when it has changed the number of
+        desktops, which is asked of it here (one desktop more or less: nothing is on them)."""
+        root = self.x.root
+        count = poll(lambda: self.x.cardinals(root, "_NET_NUMBER_OF_DESKTOPS"))
+        if not count:
+            raise Failure("the window manager does not say how many desktops there are")
+        wanted = (count[0] % 2 + 1,)
+        self._run("wmctrl", "-n", str(wanted[0]))
+        if not poll(lambda: self.x.cardinals(root, "_NET_NUMBER_OF_DESKTOPS") == wanted):
+            raise Failure(f"the window manager did not go from {count[0]} to {wanted[0]} desktops")
 
     def wm_move_resize(self, window, x=-1, y=-1, width=-1, height=-1):
         """_NET_MOVERESIZE_WINDOW through the window manager; -1 keeps a value."""

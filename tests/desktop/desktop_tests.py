@@ -27,19 +27,17 @@ window manager, driven by real input.
       stay; its «Выход» must not take the second press.
 """
 
-import argparse
 import os
 import shlex
-import signal
 import sys
 import time
-import traceback
 from dataclasses import dataclass
 
 sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from atspi import AccessibilityBus  # noqa: E402
+from checks import Checks, argument_parser, run  # noqa: E402
 from desktop import Desktop, Failure, Program, poll  # noqa: E402
 from stepimages import step_images  # noqa: E402
 
@@ -88,9 +86,10 @@ SETTLE = 2.0  # seconds a window may take to reach its place once it is framed
 # only keeps a stray pixel (a cursor trail) from failing a walk.
 MISMATCH_ALLOWED = 0.001
 EXECUTABLES = {"wide": "mailtrainer", "compact": "mailtrainer-compact"}
-# A learner's pace: a button takes key presses only once its window has shown for half
-# a second, so keyboard walks wait a little longer than that after each step appears.
-LEARNER_PAUSE = 0.8
+# The program's key guard (TButton::kKeyGuard): a button takes key presses only once its
+# window has shown for half a second. A step counts as arrived after the program showed
+# it, so a key pressed this long after the arrival is one the button takes.
+KEY_GUARD = 0.5
 # How long a step must stay after a double or held press to count as not skipped: longer
 # than the second press, the key's repeats and the program's reaction to them.
 STAYS = 2.0
@@ -123,19 +122,6 @@ def kept_on_screen(outer, client, extents, screen):
 def inside(inner, outer):
     return (outer[0] <= inner[0] and outer[1] <= inner[1]
             and inner[0] + inner[2] <= outer[0] + outer[2] and inner[1] + inner[3] <= outer[1] + outer[3])
-
-
-class Checks:
-    """Collects what did not hold, so one run reports every fault it meets."""
-
-    def __init__(self):
-        self.faults = []
-
-    def expect(self, condition, message):
-        if not condition:
-            self.faults.append(message)
-            print("  FAULT: " + message, flush=True)
-        return condition
 
 
 class Walker:
@@ -272,8 +258,8 @@ class Walker:
             d.keys(PRESS_KEYS[by])
 
     def focus_button(self, step):
-        """Tabs to step's button at a learner's pace."""
-        time.sleep(max(self.arrived + LEARNER_PAUSE - time.monotonic(), 0))
+        """Tabs to step's button once it takes keys."""
+        time.sleep(max(self.arrived + KEY_GUARD - time.monotonic(), 0))
         if step.tabs_to_button:
             self.desktop.keys(*(["Tab"] * step.tabs_to_button))
 
@@ -465,7 +451,7 @@ def parse_size(text):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser = argument_parser(__doc__)
     parser.add_argument("--bin-dir", required=True, help="where mailtrainer and mailtrainer-compact are")
     parser.add_argument("--shots", help="folder for the screenshots of every step")
     sub = parser.add_subparsers(dest="command", required=True)
@@ -491,26 +477,7 @@ def main():
     how.add_argument("--hold", help="a key held down for a second")
     p.add_argument("--gap", type=int, default=150, help="milliseconds between the keys")
     p.set_defaults(run=twice)
-    return run_checks(parser.parse_args())
-
-
-def run_checks(args):
-    """Runs the chosen command (args.run), prints every fault it found; the exit code."""
-    # A test stopped from outside (a CTest timeout) still stops what it started.
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped from outside"))
-    try:
-        checks = args.run(args)
-    except Failure as failure:
-        print(f"FAILED: {failure}", flush=True)
-        return 1
-    except Exception:
-        traceback.print_exc()
-        return 1
-    if checks.faults:
-        print(f"FAILED: {len(checks.faults)} fault(s):\n  " + "\n  ".join(checks.faults), flush=True)
-        return 1
-    print("passed", flush=True)
-    return 0
+    return run(parser.parse_args())
 
 
 if __name__ == "__main__":

@@ -26,7 +26,6 @@ command line.
       once on stderr that the compositor places the windows.
 """
 
-import argparse
 import os
 import re
 import shutil
@@ -40,14 +39,16 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from PIL import ImageChops  # noqa: E402
 
+from checks import Checks, argument_parser, run  # noqa: E402
 from desktop import DEADLINE, Desktop, Failure, poll, require_tools, start, stop_process  # noqa: E402
-from desktop_tests import EDITIONS, EXECUTABLES, TITLES, Checks, run_checks  # noqa: E402
+from desktop_tests import EDITIONS, EXECUTABLES, TITLES  # noqa: E402
 
 # _MOTIF_WM_HINTS fields: flags, functions, decorations
 MWM_FUNC_MINIMIZE, MWM_FUNC_MAXIMIZE, MWM_FUNC_CLOSE = 0x08, 0x10, 0x20
 MWM_DECOR_MINIMIZE, MWM_DECOR_MAXIMIZE = 0x20, 0x40
 MAXIMISE_ACTIONS = {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"}
-SETTLE = 1.5  # how long a refused request is given to show any effect
+# How long a program that said it runs on Wayland alone is watched for ending after all.
+WATCHED_ON_WAYLAND = 1.5
 
 
 def clean_environment(**extra):
@@ -151,7 +152,7 @@ def check_tool_window(d, window, name, checks):
                   f"{name}: the window manager should allow closing but neither minimising nor maximising; "
                   f"it allows {facts.actions}")
     wm_request(d, "xdotool", "windowminimize", str(window))
-    time.sleep(SETTLE)
+    d.wm_caught_up()
     checks.expect(d.map_state(window) == "viewable",
                   f"{name}: a minimise request should leave it on screen; it is {d.map_state(window)}")
 
@@ -167,7 +168,7 @@ def check_fixed_window(d, window, name, checks):
                   f"{name}: a fixed-size window should not offer maximise; the window manager allows "
                   f"{before.actions}")
     wm_request(d, "wmctrl", "-i", "-r", f"0x{window:x}", "-b", "add,maximized_vert,maximized_horz")
-    time.sleep(SETTLE)
+    d.wm_caught_up()
     after = d.facts(window)
     checks.expect((after.client_size, after.outer) == (before.client_size, before.outer),
                   f"{name}: a maximise request should change nothing; {before.describe()} became "
@@ -441,7 +442,7 @@ def wayland_only(args):
     executable = os.path.join(args.bin_dir, "mailtrainer")
     with Weston(xwayland=False) as w, Launched(executable, env=w.session()) as p:
         said = poll(lambda: not p.running() or "композитор" in p.stderr())
-        time.sleep(SETTLE)  # long enough to fail, should it fail to start
+        time.sleep(WATCHED_ON_WAYLAND)
         err = p.stderr()
         checks.expect(p.running(), f"without X the program should run on Wayland; it ended with "
                                    f"{p.proc.returncode}: {err!r}")
@@ -451,7 +452,7 @@ def wayland_only(args):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser = argument_parser(__doc__)
     parser.add_argument("--bin-dir", required=True, help="where mailtrainer and mailtrainer-compact are")
     parser.add_argument("--shots", help="folder for screenshots of the frames")
     sub = parser.add_subparsers(dest="command", required=True)
@@ -466,7 +467,7 @@ def main():
     p.add_argument("edition", choices=EDITIONS)
     p.set_defaults(run=xwayland)
     sub.add_parser("wayland-only").set_defaults(run=wayland_only)
-    return run_checks(parser.parse_args())
+    return run(parser.parse_args())
 
 
 if __name__ == "__main__":
