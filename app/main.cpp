@@ -15,6 +15,8 @@ int main(int argc, char *argv[])
     return toolkit.Execute([] {
         TApplication application;
         Application->Initialize();
+        // The first step shows soonest: the others are built once it has been drawn.
+        Application->SetBuildPlan(TBuildPlan::MainFormFirst);
         Application->CreateForm(Form1);
         Application->CreateForm(Form2);
         Application->CreateForm(Form3);

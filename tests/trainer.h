@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -119,4 +120,32 @@ inline bool ShowsPictureAt(const QImage &shown, const QWidget &window, const TIm
             }
         }
     return true;
+}
+
+// One of the offscreen screens a test's screen file names.
+inline QScreen *ScreenNamed(const QString &name)
+{
+    for (QScreen *screen : QGuiApplication::screens())
+        if (screen->name() == name)
+            return screen;
+    return nullptr;
+}
+
+// The window shown on `screen`: placed by its rules first, then moved onto that screen,
+// whose scale it then takes. Whether it got there is for the caller to check.
+inline bool ShowOnScreen(QWidget &window, QScreen *screen, const std::function<void()> &show)
+{
+    show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return false;
+    if (window.screen() != screen)
+        window.move(screen->geometry().topLeft() + QPoint(20, 20));
+    return QTest::qWaitFor([&] { return window.screen() == screen; }) && QTest::qWaitForWindowExposed(&window);
+}
+
+// The device pixels a rectangle of layout pixels touches at `scale`, whole pixels
+// rounded outwards.
+inline QRect DevicePixels(const QRect &layout, qreal scale)
+{
+    return QRectF(QPointF(layout.topLeft()) * scale, QSizeF(layout.size()) * scale).toAlignedRect();
 }

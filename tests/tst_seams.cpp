@@ -1,12 +1,15 @@
 // No seams: just outside every control that covers the page (boxes, buttons, white
 // patches, opaque labels) the window shows plain page background, never the edge of a
-// drawn element that the control only half hides. Built once per edition.
+// drawn element that the control only half hides. Built once per edition and run at the
+// desktop scales 1, 1.5 and 2 (a screen file each): the ring is measured in device
+// pixels, and a device pixel that a control's edge cuts through belongs to the control.
 
 #include "testmain.h"
 #include "layoutfiles.h"
 #include "trainer.h"
 
 #include <QDir>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -15,17 +18,18 @@ namespace {
 // JPEG leaves faint noise beside drawn edges; ink from a half-hidden element (grey
 // captions, box borders at #b7c0c6) lies far beyond this.
 constexpr int kTolerance = 24;
-constexpr int kRing = 2;
+constexpr int kRing = 2;  // layout pixels; as many device pixels as they cover at a scale
 
-// Where the window shows the page's own pixels: inside the page control and its picture,
-// and under no other control (native controls draw as the style likes, labels are ours).
-QRegion PageShown(const QWidget &window, const TImage &page)
+// Where the window shows the page's own pixels, in device pixels at `scale`: inside the
+// page control and its picture, and under no other control (native controls draw as
+// the style likes, labels are ours).
+QRegion PageShown(const QWidget &window, const TImage &page, qreal scale)
 {
-    QRegion shown = page.geometry() & QRect(QPoint(0, 0), window.size()) &
-                    QRect(page.pos(), page.Picture()->Image().size());
+    QRegion shown = DevicePixels(page.geometry() & QRect(QPoint(0, 0), window.size()) &
+                                     QRect(page.pos(), page.Picture()->Size()), scale);
     for (const QWidget *child : window.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
         if (child != &page)
-            shown -= child->geometry();
+            shown -= DevicePixels(child->geometry(), scale);
     return shown;
 }
 
@@ -83,12 +87,16 @@ void TestSeams::ringsShowOnlyBackground()
     QVERIFY2(layout, qPrintable(layout.Error()));
     window.Show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const QImage shown =
-        GrabWindow(window, QStringLiteral("seams-%1-step%2").arg(QStringLiteral(MAILTRAINER_EDITION)).arg(step));
+    const qreal scale = window.devicePixelRatioF();
+    const QString suffix = scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale);
+    const QImage shown = GrabWindow(
+        window, QStringLiteral("seams-%1-step%2%3").arg(QStringLiteral(MAILTRAINER_EDITION)).arg(step).arg(suffix));
+    QCOMPARE(shown.size(), window.size() * scale);
 
     const auto *page = window.findChild<TImage *>(QStringLiteral("Image1"), Qt::FindDirectChildrenOnly);
     QVERIFY(page);
-    const QRegion pageShown = PageShown(window, *page);
+    const QRegion pageShown = PageShown(window, *page, scale);
+    const int ring = qCeil(kRing * scale);
     QStringList seams;
     int rings = 0;
     for (const TControlLayout &c : layout->controls) {
@@ -96,11 +104,11 @@ void TestSeams::ringsShowOnlyBackground()
             continue;
         const QWidget *control = window.findChild<QWidget *>(c.name, Qt::FindDirectChildrenOnly);
         QVERIFY2(control, qPrintable(c.name + QStringLiteral(" was not built")));
-        const QRect bounds = control->geometry();
-        const QRegion ring = (QRegion(bounds.adjusted(-kRing, -kRing, kRing, kRing)) - bounds) & pageShown;
+        const QRect bounds = DevicePixels(control->geometry(), scale);
+        const QRegion around = (QRegion(bounds.adjusted(-ring, -ring, ring, ring)) - bounds) & pageShown;
         std::vector<QPoint> points;
         std::vector<QRgb> colours;
-        for (const QRect &part : ring)
+        for (const QRect &part : around)
             for (int y = part.top(); y <= part.bottom(); ++y)
                 for (int x = part.left(); x <= part.right(); ++x) {
                     points.emplace_back(x, y);
@@ -117,9 +125,10 @@ void TestSeams::ringsShowOnlyBackground()
                 worst = int(i);
         if (worst >= 0) {
             const QPoint at = points[size_t(worst)];
-            seams << QStringLiteral("%1: %2 at window (%3, %4), picture (%5, %6), beside background %7")
+            seams << QStringLiteral("%1: %2 at device pixel (%3, %4), picture (%5, %6), beside background %7")
                          .arg(control->objectName(), Hex(colours[size_t(worst)]))
-                         .arg(at.x()).arg(at.y()).arg(at.x() - page->x()).arg(at.y() - page->y())
+                         .arg(at.x()).arg(at.y())
+                         .arg(at.x() / scale - page->x()).arg(at.y() / scale - page->y())
                          .arg(Hex(background));
         }
     }

@@ -1,6 +1,5 @@
 #include "app/tapplication.h"
 
-#include "app/toolkit.h"
 #include "app/windowicon.h"
 #include "base/failure.h"
 #include "layout/layoutloader.h"
@@ -13,8 +12,6 @@ TApplication *Application = nullptr;
 TApplication::TApplication(QString layoutFolder) : m_layoutFolder(std::move(layoutFolder))
 {
     Application = this;
-    if (TToolkit::Running())
-        m_plan = TBuildPlan::MainFormFirst;
     // Closing rules are the step windows' own (FormClosed); Qt would also ignore tool windows.
     QApplication::setQuitOnLastWindowClosed(false);
 }

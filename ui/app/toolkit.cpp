@@ -8,6 +8,7 @@
 #include "media/picturestore.h"
 #include "window/accessibility.h"
 
+#include <QGuiApplication>
 #include <QThread>
 
 #include <cstdio>
@@ -66,13 +67,13 @@ void ReplayHeldMessages()
 
 void PrepareToolkit()
 {
-    // Every position and size in a layout is a device pixel. Scaling for the screen's
-    // resolution would move the controls off the fields drawn in the pictures.
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    qunsetenv("QT_SCALE_FACTOR");
-    qunsetenv("QT_SCREEN_SCALE_FACTORS");
-    // Nor may a desktop's font DPI (QT_FONT_DPI, Xft.dpi) grow the style's arrows and
-    // margins, or any text sized in points: the layouts were drawn at 96 DPI.
+    // A layout pixel is a pixel of the desktop's scale, which Qt takes from the screen's
+    // device pixel ratio, Xft.dpi, QT_SCALE_FACTOR and the like. Passed through as it is:
+    // rounding 1.25 or 1.5 to a whole factor would draw the page smaller or larger than
+    // the desktop's own text.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+    // Fonts are sized in pixels of that scale; nothing sized in points (the style's
+    // arrows and margins) may grow by a font DPI the scale already accounts for.
     QCoreApplication::setAttribute(Qt::AA_Use96Dpi);
     QCoreApplication::setApplicationVersion(QStringLiteral(MAILTRAINER_VERSION));
 }
@@ -119,12 +120,10 @@ TToolkit::TToolkit(int argc, char *argv[]) : m_argc(argc), m_argv(argv, argv + a
     // the system's beside it: the warmer has it ready before any window is built.
     m_fontWarmer.join();
     SetUpApplication(style);
-    s_running = true;
 }
 
 TToolkit::~TToolkit()
 {
-    s_running = false;
     if (m_fontWarmer.joinable())  // a start that only answered the command line
         m_fontWarmer.join();
 }

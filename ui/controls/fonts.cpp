@@ -112,10 +112,3 @@ void ApplyFont(QWidget &control, const std::optional<TFontSpec> &layoutFont)
         control.setPalette(palette);
     }
 }
-
-void DrawTypedTextUnshaped(QWidget &control)
-{
-    QFont font = control.font();
-    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
-    control.setFont(font);
-}

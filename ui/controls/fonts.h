@@ -16,8 +16,3 @@ QColor ToQColor(TColor color, const QWidget &widget);
 
 // Gives a control the layout's font and text colour; no font keeps the window font.
 void ApplyFont(QWidget &control, const std::optional<TFontSpec> &layoutFont);
-
-// Typed text drawn glyph by glyph wherever its script needs no shaping, as the system's
-// own edit boxes draw it: every keystroke lays the whole text out again, and in a long
-// letter shaping it would take longer than a frame.
-void DrawTypedTextUnshaped(QWidget &control);

@@ -18,7 +18,7 @@ void TImage::HoldPicture()
 {
     if (m_picture && !m_holding) {
         m_holding = true;
-        m_picture->Hold();
+        m_picture->Hold(devicePixelRatioF());
     }
 }
 

@@ -38,30 +38,58 @@ std::optional<QRgb> OneColour(const QImage &image)
 
 const QImage &TGraphic::Image() const
 {
-    if (!m_image.isNull())
+    if (!m_image.isNull() || m_failed)
         return m_image;
     if (m_solid) {
         m_image = NewPicturePixels(m_size.width(), m_size.height());
         m_image.fill(*m_solid);
     } else {
-        // The file was checked when it was loaded: only memory can fail here.
+        // A loaded file was checked: only memory can fail here. A double size is checked
+        // by this very decoding.
         m_image = m_decode(m_file.isEmpty() && m_source ? m_source() : m_file);
+        if (!m_image.isNull() && m_image.size() != m_size)
+            m_image = QImage();
+        m_failed = m_image.isNull();
+        if (m_failed && !m_fileName.isEmpty())
+            qWarning("cannot decode %s: the picture is drawn from its first version", qPrintable(m_fileName));
     }
     return m_image;
+}
+
+const TGraphic &TGraphic::ForRatio(qreal ratio) const
+{
+    return ratio > 1 && m_double && !m_double->m_failed ? *m_double : *this;
 }
 
 void TGraphic::Draw(QPainter &painter, const QRect &area) const
 {
     const QRect part = area & QRect(QPoint(0, 0), m_size);
-    if (m_solid)
+    if (m_solid) {
         painter.fillRect(part, QColor::fromRgb(*m_solid));
-    else
-        painter.drawImage(part.topLeft(), Image(), part);
+        return;
+    }
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    if (const TGraphic &twice = ForRatio(ratio); &twice != this && !twice.Image().isNull()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, ratio != 2);
+        painter.drawImage(QRectF(part), twice.Image(), QRectF(part.topLeft() * 2, part.size() * 2));
+        return;
+    }
+    painter.drawImage(part.topLeft(), Image(), part);
 }
 
-void TGraphic::Hold() const
+void TGraphic::Hold(qreal ratio) const
 {
     ++m_holders;
+    const TGraphic &shown = ForRatio(ratio);
+    if (&shown != this)
+        DropPixels();
+    else if (m_double)
+        m_double->DropPixels();
+    shown.HoldPixels();
+}
+
+void TGraphic::HoldPixels() const
+{
     if (m_solid)
         return;
     Image();
@@ -72,8 +100,11 @@ void TGraphic::Hold() const
 
 void TGraphic::LetGo() const
 {
-    if (m_holders > 0 && --m_holders == 0)
-        m_image = QImage();
+    if (m_holders > 0 && --m_holders == 0) {
+        DropPixels();
+        if (m_double)
+            m_double->DropPixels();
+    }
 }
 
 namespace {
@@ -326,6 +357,25 @@ TResult<TGraphicRef> TJpegImage::LoadFromData(const QByteArray &data, TGraphic::
         return Result::Failure(error);
     // Only a picture whose eighth is of one colour can be; the full size tells for sure.
     return FromCheckedFile(data, natural, OneColour(eighth).has_value(), std::move(source));
+}
+
+TResult<std::shared_ptr<TGraphic>> TJpegImage::DoubleSizeOf(const TGraphic &picture, const QString &fileName,
+                                                             const QByteArray &data)
+{
+    using Twice = TResult<std::shared_ptr<TGraphic>>;
+    TurboDecoder decoder;
+    int width = 0, height = 0, subsampling = 0, colorspace = 0;
+    if (!decoder.Handle() ||
+        tjDecompressHeader3(decoder.Handle(), reinterpret_cast<const unsigned char *>(data.constData()),
+                            static_cast<unsigned long>(data.size()), &width, &height, &subsampling, &colorspace) != 0)
+        return Twice::Failure(decoder.Reason());
+    const QSize twice = picture.Size() * 2;
+    if (QSize(width, height) != twice)
+        return Twice::Failure(QStringLiteral("it is %1 x %2 pixels, not twice the picture's %3 x %4")
+                                  .arg(width).arg(height).arg(picture.Size().width()).arg(picture.Size().height()));
+    auto graphic = std::make_shared<TGraphic>(TGraphicKind::JpegImage, twice, data, &DecodeJpeg);
+    graphic->m_fileName = fileName;
+    return Twice(std::move(graphic));
 }
 
 TGraphicRef TJpegImage::FromCheckedFile(const QByteArray &data, QSize size, bool maybeSolid,

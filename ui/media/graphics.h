@@ -7,6 +7,11 @@
 // A picture of one colour throughout, like the white patch, keeps only that colour:
 // drawing it fills the part that shows, exactly as its pixels would.
 //
+// A picture may have a second version of twice its size, rendered from the same page:
+// a painter whose device pixel ratio is above 1 (a scaled desktop) draws that one, pixel
+// for pixel at a ratio of 2 and smoothed at any other. The choice is made at each
+// drawing, so a window moved to a screen of another scale follows it.
+//
 // Loading touches no QObject, so it may run on any thread; the pixels (Image, Hold,
 // LetGo, Draw) belong to the GUI thread.
 
@@ -42,17 +47,27 @@ public:
 
     // Format_RGB32 at the picture's natural size.
     const QImage &Image() const;
-    // Draws the part of the picture inside `area`, the picture's top-left corner at (0, 0).
+    // Draws the part of the picture inside `area`, the picture's top-left corner at (0, 0),
+    // in the version the painter's device pixel ratio asks for.
     void Draw(QPainter &painter, const QRect &area) const;
+
+    // The second version, twice the size in each direction. Its file is only looked at
+    // when a window first needs its pixels: one that will not decode then is said once
+    // on stderr, and the picture is drawn from its first version.
+    void SetDoubleSize(std::shared_ptr<TGraphic> twice) { m_double = std::move(twice); }
+    const TGraphic *DoubleSize() const { return m_double.get(); }
+    // The version drawn at device pixel ratio `ratio`: this picture or its double size.
+    const TGraphic &ForRatio(qreal ratio) const;
     // The colour of a picture that has one colour throughout, known once it was held.
     std::optional<QRgb> SolidColour() const { return m_solid; }
     // Its pixels, when first decoded, are looked at for being all of one colour.
     void MayBeSolid() { m_maybeSolid = true; }
     bool MaySeemSolid() const { return m_maybeSolid; }
 
-    // A window that is about to show the picture holds it; one that was hidden lets it
-    // go, and the pixels are freed when nobody holds them.
-    void Hold() const;
+    // A window that is about to show the picture holds it, at the device pixel ratio it
+    // will be drawn at: the pixels of that version are decoded, the other version's let
+    // go. One that was hidden lets it go, and the pixels are freed when nobody holds them.
+    void Hold(qreal ratio = 1) const;
     void LetGo() const;
     bool Decoded() const { return !m_image.isNull(); }
 
@@ -66,6 +81,13 @@ private:
     mutable int m_holders = 0;
     mutable std::optional<QRgb> m_solid;
     mutable bool m_maybeSolid = false;
+    std::shared_ptr<TGraphic> m_double;
+    mutable bool m_failed = false;  // the pixels would not decode
+    QString m_fileName;             // a double size's, for saying so
+    friend struct TJpegImage;
+
+    void HoldPixels() const;
+    void DropPixels() const { m_image = QImage(); }
 };
 
 using TGraphicRef = std::shared_ptr<const TGraphic>;
@@ -89,4 +111,8 @@ struct TJpegImage {
     // then: nothing is decoded until a window asks for the pixels.
     static TGraphicRef FromCheckedFile(const QByteArray &data, QSize size, bool maybeSolid,
                                        TGraphic::Source source = {});
+    // A picture's double size, of which only the header is read here; its pixels are
+    // decoded, and so checked, when a window on a scaled screen first needs them.
+    static TResult<std::shared_ptr<TGraphic>> DoubleSizeOf(const TGraphic &picture, const QString &fileName,
+                                                           const QByteArray &data);
 };

@@ -116,6 +116,27 @@ TResult<TGraphicRef> Load(PictureFile file, const TCheckedPictures &checked)
     return loaded;
 }
 
+// The version of twice the size beside a picture (<folder>/2x/<Name>.jpg), when there is
+// one. Only its header is read now: a screen of scale 1 never needs more of it.
+TResult<TGraphicRef> WithDoubleSize(const QString &folder, const QString &name, TGraphicRef picture)
+{
+    const QString twiceFolder = folder + QStringLiteral("/2x");
+    PictureFile file = Find(twiceFolder, name);
+    if (!file.format)
+        return picture;
+    const QString what = QStringLiteral("2x/") + file.fileName;
+    if (!file.error.isEmpty())
+        return TResult<TGraphicRef>::Failure(QStringLiteral("cannot read %1: %2").arg(what, file.error));
+    if (file.format->load != &TJpegImage::LoadFromData)
+        return TResult<TGraphicRef>::Failure(QStringLiteral("%1: a double-size version must be a JPEG").arg(what));
+    auto twice = TJpegImage::DoubleSizeOf(*picture, what, file.data);
+    if (!twice)
+        return TResult<TGraphicRef>::Failure(QStringLiteral("cannot use %1: %2").arg(what, twice.Error()));
+    // Still the store's own: no window has been given it yet.
+    std::const_pointer_cast<TGraphic>(picture)->SetDoubleSize(*std::move(twice));
+    return picture;
+}
+
 }  // namespace
 
 TPictureStore::TPictureStore(QString folder) : m_folder(std::move(folder))
@@ -189,6 +210,8 @@ TResult<TGraphicRef> TPictureStore::Get(const QString &name)
             return Result::Failure(QStringLiteral("cannot read %1: %2").arg(file.fileName, file.error));
         loaded = Load(std::move(file), *m_checked);
     }
+    if (loaded)
+        loaded = WithDoubleSize(m_folder, name, *loaded);
     if (loaded)
         m_loaded.insert(name, *loaded);
     return loaded;

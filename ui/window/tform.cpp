@@ -32,10 +32,13 @@ void TForm::PaintAhead()
 {
     // A strip at a time: a whole window's worth of pixels would add megabytes to the
     // peak, for pixels that are thrown away. Every control is drawn as it will be.
+    // At the window's scale, so that the pictures drawn are those its showing draws.
     constexpr int kStripRows = 32;
-    QImage strip(width(), kStripRows, QImage::Format_RGB32);
+    const qreal ratio = devicePixelRatioF();
+    QImage strip(QSize(width(), kStripRows) * ratio, QImage::Format_RGB32);
     if (strip.isNull())
         return;
+    strip.setDevicePixelRatio(ratio);
     for (int top = 0; top < height(); top += kStripRows)
         render(&strip, QPoint(), QRegion(0, top, width(), kStripRows));
 }
@@ -153,6 +156,10 @@ QPoint TForm::PlacedPosition() const
 
 void TForm::FocusFirstControl()
 {
+    // Drawn as a focus the keyboard moved: Fusion shows the focus frame only in a window
+    // where that has happened, and a keyboard learner must see what Space will press
+    // before pressing anything.
+    setAttribute(Qt::WA_KeyboardFocusChange);
     if (!m_tabChain.empty())
         m_tabChain.front()->setFocus(Qt::OtherFocusReason);
 }
