@@ -11,15 +11,21 @@
 
 #include <QFile>
 
-// Form 1 to 4 of the layouts in `folder` (TFORM1.json ... TFORM4.json).
-inline TResult<TFormLayout> LoadLayoutFile(const QString &folder, int form)
+// Form 1 to 4 of the layouts in `folder` (TFORM1.json ... TFORM4.json), their pictures
+// taken from `pictures`.
+inline TResult<TFormLayout> LoadLayoutFile(const QString &folder, int form, TPictureStore &pictures)
 {
     const TFormClass *const classes[] = {&TForm1::Class(), &TForm2::Class(), &TForm3::Class(), &TForm4::Class()};
     QFile file(QStringLiteral("%1/TFORM%2.json").arg(folder).arg(form));
     if (!file.open(QIODevice::ReadOnly))
         return TResult<TFormLayout>::Failure(file.fileName() + QStringLiteral(": ") + file.errorString());
-    TPictureStore pictures;
     return LoadFormLayout(QStringLiteral("TFORM%1").arg(form), file.readAll(), *classes[form - 1], pictures);
+}
+
+inline TResult<TFormLayout> LoadLayoutFile(const QString &folder, int form)
+{
+    TPictureStore pictures;
+    return LoadLayoutFile(folder, form, pictures);
 }
 
 // Everything but the page picture itself and transparent labels hides what lies beneath:
