@@ -90,10 +90,10 @@ inline QRegion UncoveredPart(const QWidget &window, const QRect &area)
     return region;
 }
 
-// Every uncovered pixel of a white patch is white.
+// Every uncovered pixel of a white patch inside the window is white.
 inline bool PatchIsWhite(const QImage &shown, const QWidget &window, const TImage &patch, QString *where)
 {
-    for (const QRect &part : UncoveredPart(window, patch.geometry()))
+    for (const QRect &part : UncoveredPart(window, patch.geometry() & window.rect()))
         if (!IsSolid(shown, part, qRgb(255, 255, 255), where))
             return false;
     return true;

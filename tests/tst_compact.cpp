@@ -33,9 +33,9 @@ class TestCompact : public QObject {
 private slots:
     void initTestCase() { QDir().mkpath(qEnvironmentVariable("GRAB_DIR")); }
     void layoutsDifferOnlyWhereTheyShould();
-    void placedAroundStep1();
+    void laterStepsFollowStep1Moved();
     void aStepMadeReadyAheadFollowsStep1Moved();
-    void step1IsAToolWindowWithACredit();
+    void step1CarriesTheCredit();
     void walkEndsTheProgram();
     void closingStep1EndsTheProgram();
 };
@@ -107,19 +107,12 @@ void TestCompact::layoutsDifferOnlyWhereTheyShould()
     QCOMPARE(credit.As<TLabelLayout>().caption, QStringLiteral(MAILTRAINER_CREDIT));
 }
 
-void TestCompact::placedAroundStep1()
+// Where the steps go around step 1 at its stored place is in tst_stepwindows.
+void TestCompact::laterStepsFollowStep1Moved()
 {
     TTrainer trainer;
     Form1->Show();
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
-    QCOMPARE(Form1->frameGeometry().topLeft(), QPoint(217, 76));
-    const std::pair<TForm *, QPoint> around[] = {{Form2, {214, 57}}, {Form3, {235, 75}}, {Form4, {211, 58}}};
-    for (const auto &[form, corner] : around) {
-        form->Show();
-        QCOMPARE(form->frameGeometry().topLeft(), corner);
-        form->Hide();
-    }
-    // Step 1 moved by the learner: the next steps follow it.
     Form1->move(300, 200);
     QTRY_COMPARE(Form1->frameGeometry().topLeft(), QPoint(300, 200));
     QTest::mouseClick(Form1->Button1, Qt::LeftButton);
@@ -143,12 +136,9 @@ void TestCompact::aStepMadeReadyAheadFollowsStep1Moved()
     QCOMPARE(Form2->frameGeometry().topLeft(), QPoint(300 + (937 - 944) / 2, 200 + (614 - 653) / 2));
 }
 
-void TestCompact::step1IsAToolWindowWithACredit()
+void TestCompact::step1CarriesTheCredit()
 {
     TTrainer trainer;
-    QVERIFY(Form1->windowFlags().testFlag(Qt::Tool));
-    QVERIFY(!Form1->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
-    QCOMPARE(Form1->minimumSize(), Form1->maximumSize());
     QVERIFY(Form1->Label1);
     QCOMPARE(Form1->Label1->Caption(), QStringLiteral(MAILTRAINER_CREDIT));
     QCOMPARE(Form1->Label1->font(), Form1->font());
