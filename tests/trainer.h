@@ -1,6 +1,7 @@
 #pragma once
 // The program's start-up run inside a test: the four step windows built hidden from
-// the layouts this test embeds, destroyed again when the trainer goes.
+// the layouts this test embeds, all at once or by another plan, destroyed again when
+// the trainer goes.
 
 #include "app/tapplication.h"
 #include "unit1.h"
@@ -21,8 +22,9 @@
 struct TTrainer {
     TApplication application;
 
-    TTrainer()
+    explicit TTrainer(TBuildPlan plan = TBuildPlan::AllAtOnce)
     {
+        application.SetBuildPlan(plan);
         Application->Initialize();
         Application->CreateForm(Form1);
         Application->CreateForm(Form2);

@@ -8,7 +8,6 @@
 
 #include "app/toolkit.h"
 
-#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -124,15 +123,7 @@ void TestSequence::brokenLayoutStopsStartUp()
     broken.write(R"({ "class name": "TForm1", "name": "Form1" })");
     broken.close();
 
-    QString shown;
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&shown] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            shown = box->text();
-            box->accept();
-        }
-    });
-    closer.start(20);
+    TBoxCloser closer;
     Form1 = reinterpret_cast<TForm1 *>(this);  // a stale value CreateForm must clear
     const int code = RunGuarded([&] {
         TApplication application(layouts.path());
@@ -141,7 +132,8 @@ void TestSequence::brokenLayoutStopsStartUp()
     });
     QCOMPARE(code, 1);
     QVERIFY(Form1 == nullptr);
-    QVERIFY2(shown.contains(QStringLiteral("TFORM1: \"caption\" is missing")), qPrintable(shown));
+    QCOMPARE(closer.shown.size(), 1);
+    QVERIFY2(closer.shown[0].contains(QStringLiteral("TFORM1: \"caption\" is missing")), qPrintable(closer.shown[0]));
 }
 
 // After one window fails, the rest of start-up builds nothing and says nothing more.
