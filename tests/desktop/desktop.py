@@ -23,6 +23,7 @@ from PIL import Image, ImageChops
 from Xlib import X
 from Xlib import display as xdisplay
 from Xlib import error as xerror
+from Xlib.protocol import event as xevent
 from Xlib.protocol import request as xrequest
 
 from checks import Failure  # noqa: F401  (raised here, caught by the scripts)
@@ -204,8 +205,12 @@ class Server:
         self._root = self._display.screen().root
         self._atoms = {}
         self._requestor = None
+        self._pinger = None
+        self._pings = 0
 
     def close(self):
+        if self._pinger is not None:
+            self._pinger.close()
         self._display.close()
 
     def _window(self, window):
@@ -263,6 +268,30 @@ class Server:
             raise NotImplementedError("screen grabs need a 24-bit TrueColor screen")
         return Shot(Image.frombytes("RGB", (g.width, g.height), raw.data, "raw", "BGRX"))
 
+    def ping(self, window, timeout=DEADLINE):
+        """Returns once the program owning window answers the window manager's ping
+        (_NET_WM_PING), which it does from its event loop after the events before it.
+        Asked over a connection of its own, which hears what is sent to the root window."""
+        if self._pinger is None:
+            self._pinger = xdisplay.Display(self._display.get_display_name())
+            self._pinger.screen().root.change_attributes(event_mask=X.StructureNotifyMask)
+        d = self._pinger
+        protocols, ping = d.intern_atom("WM_PROTOCOLS"), d.intern_atom("_NET_WM_PING")
+        self._pings += 1
+        target = d.create_resource_object("window", window)
+        target.send_event(xevent.ClientMessage(window=target, client_type=protocols,
+                                               data=(32, [ping, self._pings, window, 0, 0])))
+        d.flush()
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            while d.pending_events():
+                e = d.next_event()
+                if e.type == X.ClientMessage and e.client_type == protocols and \
+                        list(e.data[1][:2]) == [ping, self._pings]:
+                    return
+            select.select([d.fileno()], [], [], POLL)
+        raise Failure(f"window 0x{window:x} did not answer a ping within {timeout:.0f} s")
+
     def clear_selection(self, name):
         """Leaves selection name (PRIMARY, CLIPBOARD) without an owner, as if never set."""
         xrequest.SetSelectionOwner(display=self._display.display, window=X.NONE,
@@ -295,6 +324,21 @@ class Server:
                     return value if isinstance(value, str) else bytes(value).decode("utf-8", errors="replace")
             time.sleep(POLL / 5)
         raise Failure(f"the owner of {name} did not answer within {timeout:.0f} s")
+
+
+def click_input(x, y, button=1):
+    """xdotool's commands for a click at (x, y), for a longer run of input in one xdotool."""
+    return ["mousemove", str(x), str(y), "click", "--delay", "0", str(button)]
+
+
+def drag_input(start, end, button=1):
+    """xdotool's commands for button pressed at start, moved to end in small steps at a
+    hand's pace and released there."""
+    words = ["mousemove", str(start[0]), str(start[1]), "mousedown", str(button)]
+    for i in range(1, 9):
+        words += ["sleep", "0.01", "mousemove", str(start[0] + (end[0] - start[0]) * i // 8),
+                  str(start[1] + (end[1] - start[1]) * i // 8)]
+    return words + ["mouseup", str(button)]
 
 
 class Desktop:
@@ -483,10 +527,12 @@ class Desktop:
         if done.returncode != 0:
             raise Failure(f"{' '.join(argv)} failed ({done.returncode}): {done.stderr.strip()}")
 
-    def click(self, x, y):
+    def click(self, x, y, then=()):
+        """Clicks at (x, y); then: xdotool commands done after it by the same xdotool, e.g.
+        ("type", "abc"), so that the X server takes them in that order."""
         if not (0 <= x < self.width and 0 <= y < self.height):
             raise Failure(f"cannot click at ({x}, {y}): off the {self.width}x{self.height} screen")
-        self._run("xdotool", "mousemove", str(x), str(y), "click", "--delay", "0", "1")
+        self._run("xdotool", *click_input(x, y), *then)
 
     def point(self, x, y):
         """Moves the pointer there, or to the nearest point of the screen."""
@@ -505,14 +551,10 @@ class Desktop:
 
     def drag(self, start, end, button=1):
         """Presses button at start, moves to end in small steps and releases it there."""
-        self._run("xdotool", "mousemove", str(start[0]), str(start[1]), "mousedown", str(button))
-        for i in range(1, 9):
-            self._run("xdotool", "mousemove", str(start[0] + (end[0] - start[0]) * i // 8),
-                      str(start[1] + (end[1] - start[1]) * i // 8))
-        self._run("xdotool", "mouseup", str(button))
+        self._run("xdotool", *drag_input(start, end, button))
 
     def click_button(self, x, y, button):
-        self._run("xdotool", "mousemove", str(x), str(y), "click", "--delay", "0", str(button))
+        self._run("xdotool", *click_input(x, y, button))
 
     def type(self, text, delay=10):
         """Types text a key at a time, delay milliseconds apart: the X server queues what

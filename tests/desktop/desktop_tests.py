@@ -90,9 +90,6 @@ EXECUTABLES = {"wide": "mailtrainer", "compact": "mailtrainer-compact"}
 # window has shown for half a second. A step counts as arrived after the program showed
 # it, so a key pressed this long after the arrival is one the button takes.
 KEY_GUARD = 0.5
-# How long a step must stay after a double or held press to count as not skipped: longer
-# than the second press, the key's repeats and the program's reaction to them.
-STAYS = 2.0
 PRESS_KEYS = {"keys": "space", "keypad": "KP_Enter", "return": "Return"}
 
 
@@ -354,13 +351,14 @@ def twice(args):
             d.keys(*keys, delay=args.gap)
         print(f"step 3's button pressed: {how}", flush=True)
         window = w.arrive(step4, window)
-        end = time.monotonic() + STAYS
-        while time.monotonic() < end:
-            if p.proc.poll() is not None or d.find(step4.title) != window:
-                raise Failure(f"step 4 should stay on screen after {how} on step 3's button: the program "
-                              f"{'ended with exit code %d' % p.proc.returncode if p.proc.poll() is not None else 'runs'}"
-                              f", the window manager manages {d.managed_titles()}")
-            time.sleep(POLL_STAY)
+        # Every press was sent before step 4 appeared. Once the program has answered two
+        # pings in turn it has handled them all, and a press step 4 took would have ended it.
+        for _ in range(2):
+            d.x.ping(window)
+        if p.proc.poll() is not None or d.find(step4.title) != window:
+            raise Failure(f"step 4 should stay on screen after {how} on step 3's button: the program "
+                          f"{'ended with exit code %d' % p.proc.returncode if p.proc.poll() is not None else 'runs'}"
+                          f", the window manager manages {d.managed_titles()}")
         print("step 4 stayed", flush=True)
         w.press(step4, d.facts(window), "return")
         code = p.wait_exit("step 4's button was pressed with Return")
@@ -440,9 +438,6 @@ def screen_reader(args):
         expect(code == 0, f"step 4's Press action should end the program with exit code 0, it ended with "
                           f"{code}; its output: {p.output()}")
     return checks
-
-
-POLL_STAY = 0.05
 
 
 def parse_size(text):
