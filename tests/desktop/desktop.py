@@ -327,7 +327,7 @@ class Server:
 
 
 def click_input(x, y, button=1):
-    """xdotool's commands for a click at (x, y), for a longer run of input in one xdotool."""
+    """xdotool's commands for a click at (x, y)."""
     return ["mousemove", str(x), str(y), "click", "--delay", "0", str(button)]
 
 
@@ -527,12 +527,10 @@ class Desktop:
         if done.returncode != 0:
             raise Failure(f"{' '.join(argv)} failed ({done.returncode}): {done.stderr.strip()}")
 
-    def click(self, x, y, then=()):
-        """Clicks at (x, y); then: xdotool commands done after it by the same xdotool, e.g.
-        ("type", "abc"), so that the X server takes them in that order."""
+    def click(self, x, y):
         if not (0 <= x < self.width and 0 <= y < self.height):
             raise Failure(f"cannot click at ({x}, {y}): off the {self.width}x{self.height} screen")
-        self._run("xdotool", *click_input(x, y), *then)
+        self._run("xdotool", *click_input(x, y))
 
     def point(self, x, y):
         """Moves the pointer there, or to the nearest point of the screen."""

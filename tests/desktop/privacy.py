@@ -31,7 +31,7 @@ from Xlib import display as xdisplay  # noqa: E402
 from Xlib.ext import xfixes  # noqa: E402
 
 from checks import Checks, argument_parser, run  # noqa: E402
-from desktop import Desktop, Failure, Program, click_input, drag_input, poll, require_tools  # noqa: E402
+from desktop import Desktop, Failure, Program, poll, require_tools  # noqa: E402
 from desktop_tests import EDITIONS, EXECUTABLES, Walker  # noqa: E402
 from stepimages import layouts_folder, step_images  # noqa: E402
 
@@ -173,6 +173,13 @@ class PrivacyWalk:
         x, y, w, h = rect
         return facts.client_position[0] + x + w // 2, facts.client_position[1] + y + h // 2
 
+    def click(self, rect):
+        """Clicks the middle of a box of the step and returns once the program has taken
+        the click: keys sent sooner could still reach the box focused before."""
+        self.d.click(*self.centre(self.facts, rect))
+        for _ in range(2):  # a ping is answered before the input read with it is handled
+            self.d.x.ping(self.window)
+
     def caught_up(self, facts, rect):
         """Waits until the box holds still on screen: the program has taken what was typed."""
         self.d.settled(self.walker.client_rect_on_screen(facts, rect), timeout=5.0)
@@ -182,7 +189,8 @@ class PrivacyWalk:
         handled all input sent before: the X server time just before the copy is returned."""
         d = self.d
         since = self.takers.now()
-        d.click(*self.centre(self.facts, self.probe_rect), then=("key", "ctrl+a", "ctrl+c"))
+        self.click(self.probe_rect)
+        d.keys("ctrl+a", "ctrl+c")
         copied = poll(lambda: d.selection("CLIPBOARD") == PROBE, timeout=5.0)
         if not copied:
             raise Failure(f"after {what}: Ctrl+A, Ctrl+C in a plain box should put {PROBE!r} on the clipboard, "
@@ -191,12 +199,12 @@ class PrivacyWalk:
         return since
 
     def attempt(self, what, rect, action):
-        """One way of copying (xdotool's commands), from a clean clipboard and selection, in the
-        password box clicked first; then what it made the program take. A click and what
-        follows it go through one xdotool, so the X server takes them in that order."""
+        """One way of copying, from a clean clipboard and selection, in the
+        password box clicked first; then what it made the program take."""
         for selection in ("CLIPBOARD", "PRIMARY"):
             self.d.clear_selection(selection)
-        self.d.click(*self.centre(self.facts, rect), then=action)
+        self.click(rect)
+        action()
         taken = self.takers.taken_before(self.copy_probe(what))
         self.checks.expect(not taken, f"{what} in a password box made the program take {', '.join(taken)}")
 
@@ -208,21 +216,27 @@ class PrivacyWalk:
         right = (facts.client_position[0] + x + w - 4, left[1])
         for keys in (("ctrl+a", "ctrl+c"), ("ctrl+a", "ctrl+Insert"), ("ctrl+a", "ctrl+x"),
                      ("ctrl+a", "shift+Delete")):
-            self.attempt(f"{name}: {', '.join(keys)}", rect, ["key", "--delay", "10", *keys])
-        self.attempt(f"{name}: selecting with the mouse", rect, drag_input(left, right))
+            self.attempt(f"{name}: {', '.join(keys)}", rect, lambda: d.keys(*keys))
+        self.attempt(f"{name}: selecting with the mouse", rect, lambda: d.drag(left, right))
         before = d.screenshot()
         # The selection pasted into the plain box, the selected text dragged there, and the
         # focus back in the password box, as it was for the grab before.
         box, plain = self.centre(facts, rect), self.centre(facts, plain_rect)
-        self.attempt(f"{name}: a middle-click and a drag into another box", rect,
-                     click_input(*plain, 2) + click_input(*box) + ["key", "ctrl+a"] + drag_input(box, plain)
-                     + click_input(*box))
+
+        def paste_and_drag():
+            d.click_button(*plain, 2)
+            self.click(rect)
+            d.keys("ctrl+a")
+            d.drag(box, plain)
+            self.click(rect)
+        self.attempt(f"{name}: a middle-click and a drag into another box", rect, paste_and_drag)
         changed = d.screenshot().changed_box(before, self.walker.client_rect_on_screen(facts, plain_rect))
         self.checks.expect(changed is None, f"{name}: a middle-click and a drag from the password box changed "
                                             f"the plain box at {plain_rect}: its text went there")
 
     def type_into(self, name, rect, text):
-        self.d.click(*self.centre(self.facts, rect), then=("type", "--delay", "10", text))
+        self.click(rect)
+        self.d.type(text)
         self.caught_up(self.facts, rect)
         print(f"  typed into {name}{' (password)' if text == PASSWORD else ''}", flush=True)
 
@@ -244,7 +258,8 @@ class PrivacyWalk:
             if secret:
                 self.try_copying(name, rect, plain[0][1])
         if probe:
-            self.d.click(*self.centre(facts, probe[1]), then=("key", "ctrl+a", "BackSpace"))
+            self.click(probe[1])
+            self.d.keys("ctrl+a", "BackSpace")
             self.type_into(probe[0], probe[1], MARKER)
 
     def run(self):
@@ -252,6 +267,7 @@ class PrivacyWalk:
         previous = None
         for step in w.steps:
             window = w.arrive(step, previous)
+            self.window = window
             facts = d.facts(window)
             w.wait_painted(step, facts)
             self.fill(step, facts)
