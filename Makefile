@@ -51,12 +51,17 @@ pictures:
 	bash scripts/install-deps --build-only --pictures
 	/usr/bin/python3 tools/render-pictures
 
-# The README's screenshots: the offscreen grabs of both editions' four steps.
+# The README's screenshots: the offscreen grabs of both editions' four steps, at a
+# desktop scale of 1 and, as step<n>-<scale>x.png, of 1.5 and 2.
 screenshots: build
 	ctest --preset $(PRESET) -R '^tst_seams_'
 	for n in 1 2 3 4; do \
 		cp build/grabs/seams-wide-step$$n.png docs/screenshots/step$$n.png; \
 		cp build/grabs/seams-compact-step$$n.png docs/screenshots/compact-step$$n.png; \
+		for s in 1.5 2; do \
+			cp build/grabs/seams-wide-step$$n@$${s}x.png docs/screenshots/step$$n-$${s}x.png; \
+			cp build/grabs/seams-compact-step$$n@$${s}x.png docs/screenshots/compact-step$$n-$${s}x.png; \
+		done; \
 	done
 
 # Only when the icon changed: renders resources/icon.svg with rsvg-convert.

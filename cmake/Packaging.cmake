@@ -129,4 +129,7 @@ The package holds two editions: mailtrainer, with windows of about 1020 by
 700 pixels centred on the screen, and mailtrainer-compact, with windows of
 about 920 by 640 pixels and a credit line on the first step.]=])
 
+if(WIN32)
+    include(${CMAKE_CURRENT_LIST_DIR}/PackagingWindows.cmake)
+endif()
 include(CPack)

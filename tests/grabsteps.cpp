@@ -1,6 +1,7 @@
 // Saves what the four step windows show, step1.png … step4.png, into the folder named on
-// the command line: the same program under different font settings must save the same
-// pictures (tst_fonts runs it so).
+// the command line, each as it is shown, active and with its focus: the same program
+// under different font settings must save the same pictures (tst_fontsettings runs it
+// so), and a real desktop of the same scale must show them (the desktop tests).
 
 #include "trainer.h"
 
@@ -25,7 +26,14 @@ int main(int argc, char *argv[])
     TForm *const steps[] = {Form1, Form2, Form3, Form4};
     for (int i = 0; i < 4; ++i) {
         const QString file = folder.filePath(QStringLiteral("step%1.png").arg(i + 1));
-        if (!steps[i]->grab().toImage().convertToFormat(QImage::Format_RGB32).save(file)) {
+        steps[i]->Show();
+        if (!QTest::qWaitForWindowActive(steps[i])) {
+            std::fprintf(stderr, "step %d did not become active\n", i + 1);
+            return 1;
+        }
+        const QImage shown = steps[i]->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        steps[i]->Hide();
+        if (!shown.save(file)) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
             return 1;
         }

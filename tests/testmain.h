@@ -1,5 +1,5 @@
 #pragma once
-// Test programs start Qt the way the program does: device pixels, no scaling, the
+// Test programs start Qt the way the program does: the screen's own scale, the
 // program's own style, palette and font configuration, Qt's texts in Russian.
 
 #include "app/fontwarmer.h"

@@ -151,3 +151,16 @@ inline QRect DevicePixels(const QRect &layout, qreal scale)
 {
     return QRectF(QPointF(layout.topLeft()) * scale, QSizeF(layout.size()) * scale).toAlignedRect();
 }
+
+// Where the window shows the page's own pixels, in device pixels at `scale`: inside the
+// page control and its picture, and touched by no other control (native controls draw
+// as the style likes, labels are ours).
+inline QRegion PageShown(const QWidget &window, const TImage &page, qreal scale)
+{
+    QRegion shown = DevicePixels(page.geometry() & QRect(QPoint(0, 0), window.size()) &
+                                     QRect(page.pos(), page.Picture()->Size()), scale);
+    for (const QWidget *child : window.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        if (child != &page)
+            shown -= DevicePixels(child->geometry(), scale);
+    return shown;
+}

@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include <turbojpeg.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -60,12 +62,21 @@ QImage Gradient(int width, int height)
     return image;
 }
 
+// A JPEG file of `image`, made by the library that decodes it: Qt is not always built
+// with a JPEG writer of its own.
 QByteArray Jpeg(const QImage &image)
 {
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    tjhandle encoder = tjInitCompress();
+    unsigned char *file = nullptr;
+    unsigned long size = 0;
+    const int failed = tjCompress2(encoder, rgb.constBits(), rgb.width(), int(rgb.bytesPerLine()), rgb.height(),
+                                   TJPF_RGB, &file, &size, TJSAMP_420, 100, 0);
     QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG", 100);
+    if (!failed)
+        data = QByteArray(reinterpret_cast<const char *>(file), qsizetype(size));
+    tjFree(file);
+    tjDestroy(encoder);
     return data;
 }
 

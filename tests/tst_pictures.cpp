@@ -1,5 +1,5 @@
-// The stored pictures decode to the size the layouts were measured on; broken files
-// are refused with the decoding library's own reason.
+// The stored pictures decode to the size the layouts were measured on, and their double
+// sizes to twice that; broken files are refused with the decoding library's own reason.
 
 #include "testmain.h"
 
@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -28,28 +29,38 @@ private slots:
     void onlyTheRecordedBytesSkipTheCheck();
     void oversizedPicturesAreRefusedUndecoded_data();
     void oversizedPicturesAreRefusedUndecoded();
+    void unfitDoubleSizesAreRefused_data();
+    void unfitDoubleSizesAreRefused();
+    void doubleSizeThatWillNotDecodeFallsBack();
 };
 
 void TestPictures::storedPicturesDecode_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("kind");
-    QTest::newRow("start page") << "PicStartPage" << int(TGraphicKind::Bitmap);
-    QTest::newRow("registration") << "PicRegistration" << int(TGraphicKind::JpegImage);
-    QTest::newRow("compose") << "PicCompose" << int(TGraphicKind::JpegImage);
-    QTest::newRow("sent") << "PicSent" << int(TGraphicKind::JpegImage);
-    QTest::newRow("white patch") << "PicWhitePatch" << int(TGraphicKind::JpegImage);
+    QTest::addColumn<bool>("doubleSize");
+    QTest::newRow("start page") << "PicStartPage" << int(TGraphicKind::Bitmap) << true;
+    QTest::newRow("registration") << "PicRegistration" << int(TGraphicKind::JpegImage) << true;
+    QTest::newRow("compose") << "PicCompose" << int(TGraphicKind::JpegImage) << true;
+    QTest::newRow("sent") << "PicSent" << int(TGraphicKind::JpegImage) << true;
+    // Of one colour: drawn at any scale as it is.
+    QTest::newRow("white patch") << "PicWhitePatch" << int(TGraphicKind::JpegImage) << false;
 }
 
 void TestPictures::storedPicturesDecode()
 {
     QFETCH(QString, name);
     QFETCH(int, kind);
+    QFETCH(bool, doubleSize);
     TPictureStore store;
     TResult<TGraphicRef> picture = store.Get(name);
     QVERIFY2(picture, qPrintable(picture.Error()));
     QCOMPARE(int((*picture)->Kind()), kind);
     QCOMPARE((*picture)->Image().size(), QSize(948, 673));
+    const TGraphic *twice = (*picture)->DoubleSize();
+    QCOMPARE(twice != nullptr, doubleSize);
+    if (twice)
+        QCOMPARE(twice->Image().size(), QSize(1896, 1346));
 }
 
 void TestPictures::decodedOnceAndShared()
@@ -252,6 +263,75 @@ void TestPictures::oversizedPicturesAreRefusedUndecoded()
     TResult<TGraphicRef> picture = asJpeg ? TJpegImage::LoadFromData(data) : TBitmap::LoadFromData(data);
     QVERIFY(!picture);
     QVERIFY2(picture.Error().startsWith(reason), qPrintable(picture.Error()));
+}
+
+namespace {
+
+// A picture folder holding the built-in PicCompose.jpg and, as 2x/<twiceName>, `twice`.
+bool WriteFolder(const QTemporaryDir &folder, const QString &twiceName, const QByteArray &twice)
+{
+    QDir dir(folder.path());
+    QFile one(dir.filePath(QStringLiteral("PicCompose.jpg")));
+    QFile two(dir.filePath(QStringLiteral("2x/") + twiceName));
+    return dir.mkdir(QStringLiteral("2x")) && one.open(QIODevice::WriteOnly) &&
+           one.write(ReadFile(QStringLiteral(":/pictures/PicCompose.jpg"))) > 0 && two.open(QIODevice::WriteOnly) &&
+           two.write(twice) == twice.size();
+}
+
+}  // namespace
+
+void TestPictures::unfitDoubleSizesAreRefused_data()
+{
+    const QByteArray one = ReadFile(QStringLiteral(":/pictures/PicCompose.jpg"));
+    QTest::addColumn<QString>("twiceName");
+    QTest::addColumn<QByteArray>("twice");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("the same size") << "PicCompose.jpg" << one
+                                   << "cannot use 2x/PicCompose.jpg: it is 948 x 673 pixels, not twice the "
+                                      "picture's 948 x 673";
+    QTest::newRow("a pixel short") << "PicCompose.jpg" << WithAnnouncedSize(one, true, 1895, 1346)
+                                   << "cannot use 2x/PicCompose.jpg: it is 1895 x 1346 pixels, not twice the "
+                                      "picture's 948 x 673";
+    QTest::newRow("no JPEG") << "PicCompose.jpg" << QByteArray("GIF89a\x01\x00\x01\x00", 10)
+                             << "cannot use 2x/PicCompose.jpg: Not a JPEG file: starts with 0x47 0x49";
+    QTest::newRow("a bitmap") << "PicCompose.bmp" << ReadFile(QStringLiteral(":/pictures/PicStartPage.bmp"))
+                              << "2x/PicCompose.bmp: a double-size version must be a JPEG";
+}
+
+void TestPictures::unfitDoubleSizesAreRefused()
+{
+    QFETCH(QString, twiceName);
+    QFETCH(QByteArray, twice);
+    QFETCH(QString, error);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid() && WriteFolder(folder, twiceName, twice));
+    TPictureStore store(folder.path());
+    const TResult<TGraphicRef> picture = store.Get(QStringLiteral("PicCompose"));
+    QVERIFY(!picture);
+    QCOMPARE(picture.Error(), error);
+}
+
+// Only the header of a double size is read when it is loaded: one whose pixels do not
+// decode is said once, and the picture is drawn from its first version, scaled.
+void TestPictures::doubleSizeThatWillNotDecodeFallsBack()
+{
+    const QByteArray twice = ReadFile(QStringLiteral(":/pictures/2x/PicCompose.jpg"));
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid() && WriteFolder(folder, QStringLiteral("PicCompose.jpg"), twice.left(twice.size() / 2)));
+    TPictureStore store(folder.path());
+    const TResult<TGraphicRef> picture = store.Get(QStringLiteral("PicCompose"));
+    QVERIFY2(picture, qPrintable(picture.Error()));
+    QImage shown(QSize(948, 673) * 2, QImage::Format_RGB32);
+    shown.setDevicePixelRatio(2);
+    QTest::ignoreMessage(QtWarningMsg, "cannot decode 2x/PicCompose.jpg: the picture is drawn from its first version");
+    for (int drawing = 0; drawing < 2; ++drawing) {
+        shown.fill(Qt::black);
+        QPainter painter(&shown);
+        (*picture)->Draw(painter, QRect(0, 0, 948, 673));
+        painter.end();
+        const QRgb expected = (*picture)->Image().pixel(500, 300);
+        QCOMPARE(shown.pixel(1000, 600), expected);
+    }
 }
 
 MAILTRAINER_TEST_MAIN(TestPictures)

@@ -1,8 +1,9 @@
 // No seams: just outside every control that covers the page (boxes, buttons, white
 // patches, opaque labels) the window shows plain page background, never the edge of a
-// drawn element that the control only half hides. Built once per edition and run at the
-// desktop scales 1, 1.5 and 2 (a screen file each): the ring is measured in device
-// pixels, and a device pixel that a control's edge cuts through belongs to the control.
+// drawn element that the control only half hides. Built once per edition and run at
+// the desktop scales 1, 1.25, 1.5, 1.75 and 2 (a screen file each): the ring is measured
+// in device pixels, and a device pixel that a control's edge cuts through belongs to
+// the control.
 
 #include "testmain.h"
 #include "layoutfiles.h"
@@ -19,19 +20,6 @@ namespace {
 // captions, box borders at #b7c0c6) lies far beyond this.
 constexpr int kTolerance = 24;
 constexpr int kRing = 2;  // layout pixels; as many device pixels as they cover at a scale
-
-// Where the window shows the page's own pixels, in device pixels at `scale`: inside the
-// page control and its picture, and under no other control (native controls draw as
-// the style likes, labels are ours).
-QRegion PageShown(const QWidget &window, const TImage &page, qreal scale)
-{
-    QRegion shown = DevicePixels(page.geometry() & QRect(QPoint(0, 0), window.size()) &
-                                     QRect(page.pos(), page.Picture()->Size()), scale);
-    for (const QWidget *child : window.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
-        if (child != &page)
-            shown -= DevicePixels(child->geometry(), scale);
-    return shown;
-}
 
 int Channel(QRgb colour, int channel) { return (colour >> (8 * channel)) & 0xff; }
 

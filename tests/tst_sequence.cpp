@@ -59,7 +59,7 @@ void TestSequence::spaceOnFocusedButtonLeadsOn()
     Form1->Show();
     QVERIFY(QTest::qWaitForWindowActive(Form1));
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(Form1->Button1));
-    QTRY_VERIFY(Form1->Button1->AcceptsKeys());
+    QTRY_VERIFY(Form1->InputGuard().AcceptsKeys());
     QTest::keyClick(Form1->Button1, Qt::Key_Space);
     QTRY_VERIFY(Form2->isVisible());
     QVERIFY(!Form1->isVisible());

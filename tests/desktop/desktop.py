@@ -20,7 +20,7 @@ import time
 from dataclasses import dataclass, field
 
 from PIL import Image, ImageChops
-from Xlib import X
+from Xlib import X, Xatom
 from Xlib import display as xdisplay
 from Xlib import error as xerror
 from Xlib.protocol import event as xevent
@@ -256,6 +256,11 @@ class Server:
         at = self._root.translate_coords(self._window(window), 0, 0)
         return (at.x, at.y)
 
+    def set_resources(self, text):
+        """The X resources programs read at their start (RESOURCE_MANAGER, as xrdb sets it)."""
+        self._root.change_property(self.atom("RESOURCE_MANAGER"), Xatom.STRING, 8, text.encode())
+        self._display.sync()
+
     def input_focus(self):
         focus = self._display.get_input_focus().focus
         return focus if isinstance(focus, int) else focus.id
@@ -371,6 +376,13 @@ class Desktop:
         stop_process(self._xvfb)
         shutil.rmtree(self._work, ignore_errors=True)
         return False
+
+    def stop_server(self):
+        """Ends the X server under whatever runs on it, as a crash or a lost remote display
+        would; the window manager goes with it."""
+        self.x.close()
+        self.x = None
+        stop_process(self._xvfb)
 
     def _start(self):
         read_end, write_end = os.pipe()
@@ -531,6 +543,12 @@ class Desktop:
         if not (0 <= x < self.width and 0 <= y < self.height):
             raise Failure(f"cannot click at ({x}, {y}): off the {self.width}x{self.height} screen")
         self._run("xdotool", *click_input(x, y))
+
+    def double_click(self, x, y, gap):
+        """Two clicks at one point, gap milliseconds between them."""
+        if not (0 <= x < self.width and 0 <= y < self.height):
+            raise Failure(f"cannot click at ({x}, {y}): off the {self.width}x{self.height} screen")
+        self._run("xdotool", "mousemove", str(x), str(y), "click", "--repeat", "2", "--delay", str(gap), "1")
 
     def point(self, x, y):
         """Moves the pointer there, or to the nearest point of the screen."""

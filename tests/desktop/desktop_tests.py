@@ -25,6 +25,13 @@ window manager, driven by real input.
       Presses step 3's «Отправить» from the keyboard the way a hasty hand does: a key
       pressed twice in quick succession, or held until it repeats. Step 4 must show and
       stay; its «Выход» must not take the second press.
+  double-click EDITION --gap MS
+      Double-clicks step 1's button and then step 2's, the second click GAP ms after the
+      first: it lands on the step the first one showed and must act on nothing there. The
+      focus stays in that step's first box, where typing then goes, and nothing else.
+  quick-spaces EDITION
+      Presses Space four times in quick succession on step 1's button: step 2 shows and its
+      first box holds only what is typed once the step has settled.
 """
 
 import os
@@ -86,10 +93,11 @@ SETTLE = 2.0  # seconds a window may take to reach its place once it is framed
 # only keeps a stray pixel (a cursor trail) from failing a walk.
 MISMATCH_ALLOWED = 0.001
 EXECUTABLES = {"wide": "mailtrainer", "compact": "mailtrainer-compact"}
-# The program's key guard (TButton::kKeyGuard): a button takes key presses only once its
-# window has shown for half a second. A step counts as arrived after the program showed
-# it, so a key pressed this long after the arrival is one the button takes.
-KEY_GUARD = 0.5
+# The program's input guard (ui/window/inputguard.h): a step takes keys once it has shown
+# for half a second, and clicks once the desktop's double-click interval (0.4 s) has passed
+# since the click that showed it. Both start before the step counts as arrived, so input
+# sent this long after the arrival is input the step takes.
+INPUT_GUARD = 0.5
 PRESS_KEYS = {"keys": "space", "keypad": "KP_Enter", "return": "Return"}
 
 
@@ -217,8 +225,9 @@ class Walker:
         return shot
 
     def check_typing(self, step, facts, before):
-        """Typing right after the step shows must land in its first box, and only there."""
+        """Typing once the step has shown must land in its first box, and only there."""
         d = self.desktop
+        self.pause()
         d.type("Ivanov")
         box_on_screen = self.client_rect_on_screen(facts, step.first_box)
         client = self.client_rect_on_screen(facts, (0, 0) + facts.client_size)
@@ -229,7 +238,7 @@ class Walker:
         box = poll(changed, timeout=5.0)
         cx, cy = facts.client_position
         if not self.checks.expect(box is not None,
-                                  f"step {step.number}: typing 'Ivanov' right after the step showed changed "
+                                  f"step {step.number}: typing 'Ivanov' once the step showed changed "
                                   f"nothing on screen; it should appear in the box at client {step.first_box}"):
             return
         self.checks.expect(inside(box, box_on_screen),
@@ -244,9 +253,14 @@ class Walker:
             self.desktop.screenshot().save(path)
             print(f"  screenshot {path}", flush=True)
 
+    def pause(self):
+        """Waits until the step takes a learner's input: its guard has run out."""
+        time.sleep(max(self.arrived + INPUT_GUARD - time.monotonic(), 0))
+
     def press(self, step, facts, by):
         d = self.desktop
         if by == "click":
+            self.pause()
             x, y, w, h = step.button
             cx, cy = facts.client_position
             d.click(cx + x + w // 2, cy + y + h // 2)
@@ -256,7 +270,7 @@ class Walker:
 
     def focus_button(self, step):
         """Tabs to step's button once it takes keys."""
-        time.sleep(max(self.arrived + KEY_GUARD - time.monotonic(), 0))
+        self.pause()
         if step.tabs_to_button:
             self.desktop.keys(*(["Tab"] * step.tabs_to_button))
 
@@ -367,6 +381,64 @@ def twice(args):
     return checks
 
 
+def typed_text(d, what):
+    """The whole text of the focused box, copied out of it with Ctrl+A, Ctrl+C."""
+    d.clear_selection("CLIPBOARD")
+    d.keys("ctrl+a", "ctrl+c")
+    copied = poll(lambda: d.selection("CLIPBOARD"), timeout=5.0)
+    if copied is None:
+        raise Failure(f"Ctrl+A, Ctrl+C in {what} put nothing on the clipboard")
+    return copied
+
+
+def check_first_box_holds(w, step, facts, shot, checks):
+    """Typing goes into the step's first box, which then holds that and nothing else."""
+    w.check_typing(step, facts, shot)
+    text = typed_text(w.desktop, f"step {step.number}'s first box")
+    checks.expect(text == "Ivanov", f"step {step.number}: its first box should hold 'Ivanov' alone, holds "
+                                    f"{text!r}")
+
+
+def double_click(args):
+    """Double-clicks the buttons of steps 1 and 2; each next step keeps the focus in its
+    first box, and the second click acts on nothing."""
+    checks = Checks()
+    with Desktop(1280, 1024) as d, Program(d, os.path.join(args.bin_dir, EXECUTABLES[args.edition])) as p:
+        w = Walker(d, p, args.edition, checks, images=step_images(args.bin_dir, args.edition))
+        window = w.arrive(w.steps[0])
+        for step, next_step in zip(w.steps[:2], w.steps[1:3]):
+            w.pause()
+            facts = d.facts(window)
+            x, y, width, height = step.button
+            d.double_click(facts.client_position[0] + x + width // 2, facts.client_position[1] + y + height // 2,
+                           args.gap)
+            print(f"step {step.number}'s button double-clicked, {args.gap} ms apart", flush=True)
+            window = w.arrive(next_step, window)
+            facts = d.facts(window)
+            shot = w.wait_painted(next_step, facts)
+            check_first_box_holds(w, next_step, facts, shot, checks)
+            w.save(f"double-click-{args.gap}-{args.edition}", next_step)
+    return checks
+
+
+def quick_spaces(args):
+    """Four quick Spaces on step 1's button: step 2 shows, and none of the other three
+    reaches its first box."""
+    checks = Checks()
+    with Desktop(1280, 1024) as d, Program(d, os.path.join(args.bin_dir, EXECUTABLES[args.edition])) as p:
+        w = Walker(d, p, args.edition, checks, images=step_images(args.bin_dir, args.edition))
+        step1, step2 = w.steps[:2]
+        window = w.arrive(step1)
+        w.pause()
+        d.keys("space", "space", "space", "space", delay=60)
+        print("step 1's button: Space four times, 60 ms apart", flush=True)
+        window = w.arrive(step2, window)
+        facts = d.facts(window)
+        shot = w.wait_painted(step2, facts)
+        check_first_box_holds(w, step2, facts, shot, checks)
+    return checks
+
+
 # What a screen reader says for each focusable control, the same in both editions:
 # (role, name, whether the caption it stands under labels it). First the one that has
 # the focus when the step shows.
@@ -472,6 +544,13 @@ def main():
     how.add_argument("--hold", help="a key held down for a second")
     p.add_argument("--gap", type=int, default=150, help="milliseconds between the keys")
     p.set_defaults(run=twice)
+    p = sub.add_parser("double-click")
+    p.add_argument("edition", choices=EDITIONS)
+    p.add_argument("--gap", type=int, required=True, help="milliseconds between the two clicks")
+    p.set_defaults(run=double_click)
+    p = sub.add_parser("quick-spaces")
+    p.add_argument("edition", choices=EDITIONS)
+    p.set_defaults(run=quick_spaces)
     return run(parser.parse_args())
 
 

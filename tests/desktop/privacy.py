@@ -270,6 +270,7 @@ class PrivacyWalk:
             self.window = window
             facts = d.facts(window)
             w.wait_painted(step, facts)
+            w.pause()
             self.fill(step, facts)
             w.save(f"privacy-{self.edition}", step)
             w.press(step, d.facts(window), "click")

@@ -11,6 +11,12 @@
 #include <QGuiApplication>
 #include <QThread>
 
+#if defined(MAILTRAINER_HAVE_XCB) && QT_CONFIG(xcb)
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+#define MAILTRAINER_WATCH_X_CONNECTION
+#endif
+
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -34,7 +40,8 @@ QString ProgramName() { return QCoreApplication::applicationName(); }
 // application object is made, and a fatal one ends the program with one line instead.
 struct THeldMessage {
     QtMsgType type;
-    QByteArray category;
+    QByteArray file, function, category;  // null where the message had none
+    int line;
     QString text;
 };
 QtMessageHandler g_defaultHandler = nullptr;
@@ -45,7 +52,8 @@ std::vector<THeldMessage> g_held;
 void HoldBackWhileStarting(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if (type != QtFatalMsg) {
-        g_held.push_back({type, QByteArray(context.category), message});
+        g_held.push_back({type, QByteArray(context.file), QByteArray(context.function), QByteArray(context.category),
+                          context.line, message});
         return;
     }
     const QString reason = g_held.empty() ? message.section(QLatin1Char('\n'), 0, 0) : g_held.front().text;
@@ -55,12 +63,60 @@ void HoldBackWhileStarting(QtMsgType type, const QMessageLogContext &context, co
     std::_Exit(kFailureExitCode);
 }
 
+const char *OrNull(const QByteArray &bytes) { return bytes.isNull() ? nullptr : bytes.constData(); }
+
+// Each in the context it came with: Qt's format leaves out what a message has not, and
+// would write an empty category as ": ".
 void ReplayHeldMessages()
 {
     for (const THeldMessage &held : std::exchange(g_held, {})) {
-        const QMessageLogContext context(nullptr, 0, nullptr, held.category.constData());
+        const QMessageLogContext context(OrNull(held.file), held.line, OrNull(held.function), OrNull(held.category));
         g_defaultHandler(held.type, context, held.text);
     }
+}
+
+#if defined(MAILTRAINER_WATCH_X_CONNECTION)
+xcb_connection_t *g_xConnection = nullptr;  // Qt's, while the program runs on an X server
+#endif
+
+bool DisplayLost()
+{
+#if defined(MAILTRAINER_WATCH_X_CONNECTION)
+    return g_xConnection && xcb_connection_has_error(g_xConnection);
+#else
+    return false;
+#endif
+}
+
+// When the X server goes away, Qt's X11 plugin says so in a line of its own in English
+// and calls exit(1). The first message Qt gives once the connection is broken ends the
+// program here instead, in the program's words.
+void EndWhenTheDisplayIsLost(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (DisplayLost()) {
+        PrintLine(stderr, QStringLiteral("%1: связь с экраном потеряна / lost the display: %2")
+                              .arg(g_programName, message.section(QLatin1Char('\n'), 0, 0)));
+        std::_Exit(kFailureExitCode);
+    }
+    g_defaultHandler(type, context, message);
+}
+
+void WatchTheDisplay()
+{
+#if defined(MAILTRAINER_WATCH_X_CONNECTION)
+    if (const auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>())
+        g_xConnection = x11->connection();
+#endif
+    qInstallMessageHandler(EndWhenTheDisplayIsLost);
+}
+
+// Before Qt closes its connection to the display.
+void StopWatchingTheDisplay()
+{
+    qInstallMessageHandler(g_defaultHandler);
+#if defined(MAILTRAINER_WATCH_X_CONNECTION)
+    g_xConnection = nullptr;
+#endif
 }
 
 }  // namespace
@@ -75,6 +131,7 @@ void PrepareToolkit()
     // Fonts are sized in pixels of that scale; nothing sized in points (the style's
     // arrows and margins) may grow by a font DPI the scale already accounts for.
     QCoreApplication::setAttribute(Qt::AA_Use96Dpi);
+    StartNoSessionBus();
     QCoreApplication::setApplicationVersion(QStringLiteral(MAILTRAINER_VERSION));
 }
 
@@ -114,7 +171,7 @@ TToolkit::TToolkit(int argc, char *argv[]) : m_argc(argc), m_argv(argv, argv + a
     g_programName = ProgramName();
     g_defaultHandler = qInstallMessageHandler(HoldBackWhileStarting);
     m_qt = std::make_unique<QApplication>(m_argc, m_argv.data());  // Qt takes its own options
-    qInstallMessageHandler(g_defaultHandler);
+    WatchTheDisplay();
     ReplayHeldMessages();
     // Qt's font database must find the program's font configuration in place, not load
     // the system's beside it: the warmer has it ready before any window is built.
@@ -124,6 +181,8 @@ TToolkit::TToolkit(int argc, char *argv[]) : m_argc(argc), m_argv(argv, argv + a
 
 TToolkit::~TToolkit()
 {
+    if (m_qt)
+        StopWatchingTheDisplay();
     if (m_fontWarmer.joinable())  // a start that only answered the command line
         m_fontWarmer.join();
 }

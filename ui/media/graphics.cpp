@@ -49,9 +49,10 @@ const QImage &TGraphic::Image() const
         m_image = m_decode(m_file.isEmpty() && m_source ? m_source() : m_file);
         if (!m_image.isNull() && m_image.size() != m_size)
             m_image = QImage();
-        m_failed = m_image.isNull();
-        if (m_failed && !m_fileName.isEmpty())
-            qWarning("cannot decode %s: the picture is drawn from its first version", qPrintable(m_fileName));
+        // A first version is only ever short of memory, and tries again when next asked.
+        m_failed = m_image.isNull() && !m_doubleSizeFile.isEmpty();
+        if (m_failed)
+            qWarning("cannot decode %s: the picture is drawn from its first version", qPrintable(m_doubleSizeFile));
     }
     return m_image;
 }
@@ -374,7 +375,7 @@ TResult<std::shared_ptr<TGraphic>> TJpegImage::DoubleSizeOf(const TGraphic &pict
         return Twice::Failure(QStringLiteral("it is %1 x %2 pixels, not twice the picture's %3 x %4")
                                   .arg(width).arg(height).arg(picture.Size().width()).arg(picture.Size().height()));
     auto graphic = std::make_shared<TGraphic>(TGraphicKind::JpegImage, twice, data, &DecodeJpeg);
-    graphic->m_fileName = fileName;
+    graphic->m_doubleSizeFile = fileName;
     return Twice(std::move(graphic));
 }
 

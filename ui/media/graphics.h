@@ -82,8 +82,8 @@ private:
     mutable std::optional<QRgb> m_solid;
     mutable bool m_maybeSolid = false;
     std::shared_ptr<TGraphic> m_double;
-    mutable bool m_failed = false;  // the pixels would not decode
-    QString m_fileName;             // a double size's, for saying so
+    QString m_doubleSizeFile;       // set on a double size only, to name it in a warning
+    mutable bool m_failed = false;  // a double size's pixels would not decode
     friend struct TJpegImage;
 
     void HoldPixels() const;

@@ -56,6 +56,7 @@ void TForm::Show()
         if (m_layout.borderStyle == TBorderStyle::bsToolWindow)
             DeclareToolWindowType(*this);
         m_awaitingFirstPaint = true;
+        m_inputGuard.Shown();
     }
     show();
     raise();
@@ -107,6 +108,7 @@ void TForm::GiveBackNativeWindow()
 void TForm::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    m_inputGuard.Watch();
     if (!event->spontaneous())  // not when the window system merely restores it
         FocusFirstControl();
 }

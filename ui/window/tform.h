@@ -9,6 +9,7 @@
 // store and its pictures' pixels; its controls and what was typed into them stay.
 
 #include "layout/layout.h"
+#include "window/inputguard.h"
 
 #include <QWidget>
 
@@ -40,6 +41,9 @@ public:
     // How long a hidden window keeps its native window: enough for the window shown in
     // its place to be drawn undisturbed.
     static constexpr std::chrono::milliseconds kGiveBackAfter{100};
+
+    // What of the mouse and keyboard reaches the controls just after Show (inputguard.h).
+    const TInputGuard &InputGuard() const { return m_inputGuard; }
 
     const TFormLayout &Layout() const { return m_layout; }
     TBorderStyle BorderStyle() const { return m_layout.borderStyle; }
@@ -78,4 +82,5 @@ private:
     const TForm *m_mainForm = nullptr;
     bool m_frameUnknown = false;  // placed before the window manager framed it
     QPoint m_placedAt;            // where Show put it
+    TInputGuard m_inputGuard{*this};
 };
