@@ -35,6 +35,10 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 DEADLINE = 20.0
 POLL = 0.05
 
+# The server repeats a held key after this many milliseconds, then at this interval.
+REPEAT_DELAY = 250
+REPEAT_INTERVAL = 30
+
 # WM_NORMAL_HINTS flags
 P_MIN_SIZE = 16
 P_MAX_SIZE = 32
@@ -389,7 +393,8 @@ class Desktop:
         try:
             with open(self._path("xvfb.log"), "w") as log:
                 self._xvfb = start(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                                    f"{self.width}x{self.height}x24", "-nolisten", "tcp", "-noreset"],
+                                    f"{self.width}x{self.height}x24", "-nolisten", "tcp", "-noreset",
+                                    "-ardelay", str(REPEAT_DELAY), "-arinterval", str(REPEAT_INTERVAL)],
                                    log, pass_fds=(write_end,))
             os.close(write_end)
             write_end = None
@@ -558,6 +563,12 @@ class Desktop:
     def keys(self, *names, delay=10):
         """Presses and releases each key in turn, delay milliseconds apart."""
         self._run("xdotool", "key", "--delay", str(delay), *names)
+
+    def hold(self, name, repeats):
+        """Holds key name down until the server has repeated it that many times."""
+        self.key_down(name)
+        time.sleep((REPEAT_DELAY + REPEAT_INTERVAL * repeats) / 1000)
+        self.key_up(name)
 
     def key_down(self, name):
         self._run("xdotool", "keydown", name)

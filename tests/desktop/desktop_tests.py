@@ -99,6 +99,7 @@ EXECUTABLES = {"wide": "mailtrainer", "compact": "mailtrainer-compact"}
 # sent this long after the arrival is input the step takes.
 INPUT_GUARD = 0.5
 PRESS_KEYS = {"keys": "space", "keypad": "KP_Enter", "return": "Return"}
+HELD_REPEATS = 5  # how often a hasty hand's held key repeats
 
 
 def half(n):
@@ -355,10 +356,8 @@ def twice(args):
         window = w.arrive(step3, window)
         w.focus_button(step3)
         if args.hold:
-            how = f"{args.hold} held for a second"
-            d.key_down(args.hold)
-            time.sleep(1.0)
-            d.key_up(args.hold)
+            how = f"{args.hold} held until it repeated {HELD_REPEATS} times"
+            d.hold(args.hold, HELD_REPEATS)
         else:
             keys = args.keys.split()
             how = f"{' '.join(keys)} {args.gap} ms apart"
@@ -541,7 +540,7 @@ def main():
     p.add_argument("edition", choices=EDITIONS)
     how = p.add_mutually_exclusive_group(required=True)
     how.add_argument("--keys", help="keys pressed one after another, e.g. 'Return Return'")
-    how.add_argument("--hold", help="a key held down for a second")
+    how.add_argument("--hold", help=f"a key held down until it repeats {HELD_REPEATS} times")
     p.add_argument("--gap", type=int, default=150, help="milliseconds between the keys")
     p.set_defaults(run=twice)
     p = sub.add_parser("double-click")
