@@ -51,15 +51,15 @@ def require_tools(*names):
                       "desktop tests need")
 
 
-def poll(probe, timeout=DEADLINE):
-    """Calls probe() until it returns something true or the deadline passes; returns the
-    last result either way, so the caller can report what it saw."""
+def poll(probe, timeout=DEADLINE, every=POLL):
+    """Calls probe() every `every` seconds until it returns something true or the deadline
+    passes; returns the last result either way, so the caller can report what it saw."""
     end = time.monotonic() + timeout
     while True:
         result = probe()
         if result or time.monotonic() >= end:
             return result
-        time.sleep(POLL)
+        time.sleep(every)
 
 
 def _die_with_parent():

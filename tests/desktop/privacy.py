@@ -173,16 +173,17 @@ class PrivacyWalk:
         x, y, w, h = rect
         return facts.client_position[0] + x + w // 2, facts.client_position[1] + y + h // 2
 
-    def click(self, rect):
-        """Clicks the middle of a box of the step and returns once the program has taken
-        the click: keys sent sooner could still reach the box focused before."""
-        self.d.click(*self.centre(self.facts, rect))
+    def caught_up(self):
+        """Returns once the program has taken the input sent so far. Keys sent right after a
+        click could still reach the box focused before it, and a click right after typing
+        could take the last letters along."""
         for _ in range(2):  # a ping is answered before the input read with it is handled
             self.d.x.ping(self.window)
 
-    def caught_up(self, facts, rect):
-        """Waits until the box holds still on screen: the program has taken what was typed."""
-        self.d.settled(self.walker.client_rect_on_screen(facts, rect), timeout=5.0)
+    def click(self, rect):
+        """Clicks the middle of a box of the step, once the program has taken it."""
+        self.d.click(*self.centre(self.facts, rect))
+        self.caught_up()
 
     def copy_probe(self, what):
         """Copies the probe out of the plain box. Once it is on the clipboard the program has
@@ -191,7 +192,7 @@ class PrivacyWalk:
         since = self.takers.now()
         self.click(self.probe_rect)
         d.keys("ctrl+a", "ctrl+c")
-        copied = poll(lambda: d.selection("CLIPBOARD") == PROBE, timeout=5.0)
+        copied = poll(lambda: d.selection("CLIPBOARD") == PROBE, timeout=5.0, every=0.005)  # a cheap question
         if not copied:
             raise Failure(f"after {what}: Ctrl+A, Ctrl+C in a plain box should put {PROBE!r} on the clipboard, "
                           f"or the probe cannot tell when the program has caught up; CLIPBOARD holds "
@@ -237,7 +238,7 @@ class PrivacyWalk:
     def type_into(self, name, rect, text):
         self.click(rect)
         self.d.type(text)
-        self.caught_up(self.facts, rect)
+        self.caught_up()
         print(f"  typed into {name}{' (password)' if text == PASSWORD else ''}", flush=True)
 
     def fill(self, step, facts):
