@@ -3,6 +3,7 @@
 // no step window visible; a window that cannot be built stops start-up with a message.
 
 #include "boxcloser.h"
+#include "inputclock.h"
 #include "testmain.h"
 #include "trainer.h"
 
@@ -55,11 +56,13 @@ void TestSequence::eachButtonLeadsOn()
 
 void TestSequence::spaceOnFocusedButtonLeadsOn()
 {
+    TInputClock clock;
     TTrainer trainer;
     Form1->Show();
     QVERIFY(QTest::qWaitForWindowActive(Form1));
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(Form1->Button1));
-    QTRY_VERIFY(Form1->InputGuard().AcceptsKeys());
+    clock.now += TInputGuard::kKeyGuard;
+    QVERIFY(Form1->InputGuard().AcceptsKeys());
     QTest::keyClick(Form1->Button1, Qt::Key_Space);
     QTRY_VERIFY(Form2->isVisible());
     QVERIFY(!Form1->isVisible());

@@ -1,5 +1,6 @@
 // Step 4, the letter-sent page and the way out.
 
+#include "inputclock.h"
 #include "testmain.h"
 #include "trainer.h"
 
@@ -24,13 +25,15 @@ void TestStep4::controls()
 
 void TestStep4::enterOnTheExitButtonEndsTheProgram()
 {
+    TInputClock clock;
     TTrainer trainer;
-    QVERIFY(RunEndsByItself([] {
+    QVERIFY(RunEndsByItself([&clock] {
         for (TButton *next : {Form1->Button1, Form2->Button1, Form3->Button1})
             QTest::mouseClick(next, Qt::LeftButton);
         QVERIFY(QTest::qWaitForWindowActive(Form4));
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(Form4->Button1));
-        QTRY_VERIFY(Form4->InputGuard().AcceptsKeys());
+        clock.now += TInputGuard::kKeyGuard;
+        QVERIFY(Form4->InputGuard().AcceptsKeys());
         QTest::keyClick(Form4->Button1, Qt::Key_Return);
     }));
 }
