@@ -5,7 +5,7 @@ export PRESET ?= default
 export JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 export FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build run run-compact test test-asan fuzz package bench pictures screenshots icon clean
+.PHONY: all deps build run run-compact test test-asan test-tsan fuzz package bench pictures screenshots icon clean
 
 all: build
 
@@ -22,12 +22,16 @@ run-compact:
 	bash scripts/run --compact
 
 # The suite, then the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer,
-# then a short run of every fuzzer (FUZZ_SECONDS each).
+# then the offscreen tests and a desktop walk built with ThreadSanitizer, then a short run
+# of every fuzzer (FUZZ_SECONDS each).
 test:
 	bash scripts/test
 
 test-asan:
 	bash scripts/test asan
+
+test-tsan:
+	bash scripts/test tsan
 
 fuzz:
 	bash scripts/test fuzz
@@ -70,4 +74,4 @@ icon:
 	/usr/bin/python3 tools/make-icon
 
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-tsan build-fuzz

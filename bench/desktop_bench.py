@@ -315,9 +315,12 @@ def start_up(desktop, args, titles):
 
 
 def load_layouts(folder):
+    """The layouts of the steps in `folder`, in the order of the roster beside it."""
+    with open(os.path.join(os.path.dirname(folder), "steps.json"), encoding="utf-8") as f:
+        roster = json.load(f)
     layouts = []
-    for n in range(1, 5):
-        with open(os.path.join(folder, f"TFORM{n}.json"), encoding="utf-8") as f:
+    for step in roster:
+        with open(os.path.join(folder, step["layout"] + ".json"), encoding="utf-8") as f:
             layouts.append(json.load(f))
     return layouts
 
@@ -335,20 +338,21 @@ def centre_of(x, window, c, scale):
 
 
 def walk(desktop, args, layouts, bare_peak):
-    """Clicks through the four steps, several times over; memory after each step."""
+    """Clicks through the steps, several times over; memory after each step."""
     titles = [l["caption"] for l in layouts]
-    clicks = {n: [] for n in range(1, 4)}
-    memory = {n: [] for n in range(1, 5)}
+    last = len(layouts)
+    clicks = {n: [] for n in range(1, last)}
+    memory = {n: [] for n in range(1, last + 1)}
     x = desktop.x
     for _ in range(args.walks):
         trainer = Program(desktop, [args.trainer], titles[0])
         trainer.start()
         window = trainer.window
         pid = trainer.proc.pid
-        for step in range(1, 5):
+        for step in range(1, last + 1):
             time.sleep(SETTLE)
             memory[step].append(memory_kib(pid))
-            if step == 4:
+            if step == last:
                 break
             button = control(layouts[step - 1], "Button1")
             px, py = centre_of(x, window, button, args.scale)

@@ -1,11 +1,10 @@
-// Saves what the four step windows show, step1.png … step4.png, into the folder named on
+// Saves what the step windows show, step1.png, step2.png …, into the folder named on
 // the command line, each as it is shown, active and with its focus: the same program
 // under different font settings must save the same pictures (tst_fontsettings runs it
 // so), and a real desktop of the same scale must show them (the desktop tests).
 
 #include "trainer.h"
 
-#include "app/fontwarmer.h"
 #include "app/toolkit.h"
 
 #include <QApplication>
@@ -13,7 +12,6 @@
 
 int main(int argc, char *argv[])
 {
-    WarmUpFonts();
     PrepareToolkit();
     QApplication app(argc, argv);
     SetUpApplication();
@@ -23,8 +21,8 @@ int main(int argc, char *argv[])
     }
     const QDir folder(QString::fromLocal8Bit(argv[1]));
     TTrainer trainer;
-    TForm *const steps[] = {Form1, Form2, Form3, Form4};
-    for (int i = 0; i < 4; ++i) {
+    const auto steps = StepForms();
+    for (int i = 0; i < kStepCount; ++i) {
         const QString file = folder.filePath(QStringLiteral("step%1.png").arg(i + 1));
         steps[i]->Show();
         if (!QTest::qWaitForWindowActive(steps[i])) {

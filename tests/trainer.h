@@ -1,13 +1,10 @@
 #pragma once
-// The program's start-up run inside a test: the four step windows built hidden from
-// the layouts this test embeds, all at once or by another plan, destroyed again when
-// the trainer goes.
+// The program's start-up run inside a test: the step windows built hidden from the
+// layouts this test embeds, all at once or by another plan, destroyed again when the
+// trainer goes.
 
 #include "app/tapplication.h"
-#include "unit1.h"
-#include "unit2.h"
-#include "unit3.h"
-#include "unit4.h"
+#include "stepwindows.h"
 
 #include <QApplication>
 #include <QImage>
@@ -26,10 +23,7 @@ struct TTrainer {
     {
         application.SetBuildPlan(plan);
         Application->Initialize();
-        Application->CreateForm(Form1);
-        Application->CreateForm(Form2);
-        Application->CreateForm(Form3);
-        Application->CreateForm(Form4);
+        MAILTRAINER_STEPS(MAILTRAINER_CREATE_FORM)
     }
 };
 

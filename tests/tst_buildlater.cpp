@@ -84,13 +84,14 @@ void TestBuildLater::aWindowShownEarlyIsBuiltThen()
 void TestBuildLater::aBrokenPictureOfALaterWindowStopsStartUpBeforeAnyWindowShows()
 {
     QTemporaryDir layouts;
-    for (int n = 1; n <= 4; ++n) {
-        QFile source(QStringLiteral(MAILTRAINER_WIDE_LAYOUTS "/TFORM%1.json").arg(n));
+    for (const TFormClass *step : StepClasses()) {
+        const QString name = step->ResourceName();
+        QFile source(QStringLiteral(MAILTRAINER_WIDE_LAYOUTS "/%1.json").arg(name));
         QVERIFY(source.open(QIODevice::ReadOnly));
         QByteArray json = source.readAll();
-        if (n == 3)
+        if (step == &TForm3::Class())
             json.replace("\"PicCompose\"", "\"PicNowhere\"");
-        QFile copy(layouts.filePath(QStringLiteral("TFORM%1").arg(n)));
+        QFile copy(layouts.filePath(name));
         QVERIFY(copy.open(QIODevice::WriteOnly));
         copy.write(json);
     }
@@ -100,10 +101,7 @@ void TestBuildLater::aBrokenPictureOfALaterWindowStopsStartUpBeforeAnyWindowShow
     const int code = RunGuarded([&] {
         TApplication application(layouts.path());
         application.SetBuildPlan(TBuildPlan::MainFormFirst);
-        Application->CreateForm(Form1);
-        Application->CreateForm(Form2);
-        Application->CreateForm(Form3);
-        Application->CreateForm(Form4);
+        MAILTRAINER_STEPS(MAILTRAINER_CREATE_FORM)
         return Application->Run();
     });
     QCOMPARE(code, 1);

@@ -67,7 +67,8 @@ void TestCompact::layoutsDifferOnlyWhereTheyShould()
     };
     QStringList overrides;
     TPictureStore pictures;  // one store: both editions' controls get the same pictures
-    for (int form = 1; form <= 4; ++form) {
+    static_assert(std::size(windows) == kStepCount);
+    for (int form = 1; form <= kStepCount; ++form) {
         const TFormLayout wide = Load(MAILTRAINER_WIDE_LAYOUTS, form, pictures);
         const TFormLayout compact = Load(MAILTRAINER_COMPACT_LAYOUTS, form, pictures);
         const WindowValues &w = windows[form - 1];
@@ -165,8 +166,8 @@ void TestCompact::walkEndsTheProgram()
 {
     TTrainer trainer;
     QVERIFY(RunEndsByItself([] {
-        for (TButton *next : {Form1->Button1, Form2->Button1, Form3->Button1, Form4->Button1})
-            QTest::mouseClick(next, Qt::LeftButton);
+        for (TForm *step : StepForms())
+            QTest::mouseClick(step->findChild<TButton *>(QStringLiteral("Button1")), Qt::LeftButton);
     }));
 }
 

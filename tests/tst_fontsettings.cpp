@@ -4,6 +4,7 @@
 // but DejaVu hidden from fontconfig, once at a font DPI of 192, and each grab must be
 // the same, pixel for pixel, as the one of its scale.
 
+#include "stepwindows.h"
 #include "testmain.h"
 
 #include <QImage>
@@ -93,7 +94,7 @@ void TestFontSettings::sameUnderAnyFontSetting()
     QVERIFY(QDir().mkpath(folder));
     const QString failed = GrabSteps(folder, settings);
     QVERIFY2(failed.isEmpty(), qPrintable(failed));
-    for (int step = 1; step <= 4; ++step) {
+    for (int step = 1; step <= kStepCount; ++step) {
         const QString name = QStringLiteral("step%1.png").arg(step);
         const QImage expected(QDir(scaled ? m_scaled : m_normal).filePath(name));
         const QImage shown(QDir(folder).filePath(name));

@@ -54,7 +54,7 @@ void TestOverlay::controlsLieOnThePage_data()
 {
     QTest::addColumn<int>("form");
     QTest::addColumn<qreal>("scale");
-    for (int form = 1; form <= 4; ++form)
+    for (int form = 1; form <= kStepCount; ++form)
         for (const qreal scale : {1.0, 1.25, 1.5, 1.75, 2.0})
             QTest::addRow("TFORM%d at %gx", form, scale) << form << scale;
 }

@@ -1,7 +1,8 @@
 // The steps on scaled desktops (screens/scales.json: one screen of scale 1, two of 1.5
 // and two of 2, by device pixel ratio and by logical DPI): a window is its client size
 // times the scale in device pixels, and at 2 the page is its double-size picture pixel
-// for pixel. A window moved to a screen of another scale draws for that one.
+// for pixel, the white patches white. A window moved to a screen of another scale
+// draws for that one.
 
 #include "testmain.h"
 #include "layoutfiles.h"
@@ -12,11 +13,7 @@
 
 namespace {
 
-TForm *Step(int step)
-{
-    TForm *const forms[] = {Form1, Form2, Form3, Form4};
-    return forms[step - 1];
-}
+TForm *Step(int step) { return StepForms()[step - 1]; }
 
 const TImage &PageOf(const TForm &window)
 {
@@ -66,7 +63,7 @@ void TestScales::windowIsScaled_data()
     QTest::addColumn<qreal>("scale");
     const std::pair<const char *, qreal> screens[] = {
         {"1-primary", 1}, {"2-dpr-1.5", 1.5}, {"3-dpr-2", 2}, {"4-dpi-144", 1.5}, {"5-dpi-192", 2}};
-    for (int step = 1; step <= 4; ++step)
+    for (int step = 1; step <= kStepCount; ++step)
         for (const auto &[screen, scale] : screens)
             QTest::addRow("step%d on %s", step, screen) << step << QString::fromLatin1(screen) << scale;
 }
@@ -95,6 +92,19 @@ void TestScales::windowIsScaled()
     QVERIFY2(!twice.isNull(), "the page's double-size file does not decode");
     const QString where = FirstDifference(shown, twice, PageShown(window, page, scale), page.pos() * 2);
     QVERIFY2(where.isEmpty(), qPrintable(where));
+    // And the white patches, wherever no other kind of control lies on them.
+    for (const TImage *patch : window.findChildren<TImage *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (patch == &page)
+            continue;
+        QRegion alone = DevicePixels(patch->geometry() & QRect(QPoint(0, 0), window.size()), scale);
+        for (const QWidget *child : window.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            if (!qobject_cast<const TImage *>(child))
+                alone -= DevicePixels(child->geometry(), scale);
+        QString at;
+        for (const QRect &part : alone)
+            QVERIFY2(IsSolid(shown, part, qRgb(255, 255, 255), &at),
+                     qPrintable(patch->objectName() + QLatin1Char(' ') + at));
+    }
 }
 
 void TestScales::followsTheScreenItIsMovedTo()

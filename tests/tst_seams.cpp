@@ -59,7 +59,7 @@ private slots:
 void TestSeams::ringsShowOnlyBackground_data()
 {
     QTest::addColumn<int>("step");
-    for (int step = 1; step <= 4; ++step)
+    for (int step = 1; step <= kStepCount; ++step)
         QTest::addRow("step%d", step) << step;
 }
 
@@ -67,11 +67,9 @@ void TestSeams::ringsShowOnlyBackground()
 {
     QFETCH(int, step);
     TTrainer trainer;
-    TForm *const forms[] = {Form1, Form2, Form3, Form4};
-    const TFormClass *const classes[] = {&TForm1::Class(), &TForm2::Class(), &TForm3::Class(), &TForm4::Class()};
-    TForm &window = *forms[step - 1];
+    TForm &window = *StepForms()[step - 1];
     TPictureStore pictures;
-    const TResult<TFormLayout> layout = LoadBuiltInLayout(*classes[step - 1], pictures);
+    const TResult<TFormLayout> layout = LoadBuiltInLayout(*StepClasses()[step - 1], pictures);
     QVERIFY2(layout, qPrintable(layout.Error()));
     window.Show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -90,9 +90,9 @@ void TestSequence::closingTheLastVisibleStepEndsTheProgram()
         TButton *buttons[] = {Form1->Button1, Form2->Button1, Form3->Button1};
         for (int i = 0; i < step - 1; ++i)
             Press(buttons[i]);
-        TForm *forms[] = {Form1, Form2, Form3, Form4};
-        QVERIFY(forms[step - 1]->isVisible());
-        forms[step - 1]->Close();  // the title bar's close
+        TForm *const form = StepForms()[step - 1];
+        QVERIFY(form->isVisible());
+        form->Close();  // the title bar's close
     }));
 }
 

@@ -1,4 +1,4 @@
-// The four step windows of the edition this test embeds, side by side: each one's
+// The step windows of the edition this test embeds, side by side: each one's
 // title, size, frame and place on the edition's test screen, and how it draws its page
 // picture: at its natural size where the layout puts it, white patches over the drawn
 // fields, the window's own colour wherever the picture does not reach.
@@ -45,22 +45,21 @@ const TStepWindow kCompact[] = {
     {{949, 651}, TFrame::Fixed, {211, 58}, {0, 0, 940, 651}, {"Image2", "Image3"}},
 };
 
+static_assert(std::size(kTitles) == kStepCount && std::size(kWide) == kStepCount &&
+              std::size(kCompact) == kStepCount);
+
 const TStepWindow &Expected(int step)
 {
     const bool compact = QLatin1String(MAILTRAINER_EDITION) == QLatin1String("compact");
     return (compact ? kCompact : kWide)[step - 1];
 }
 
-TForm *Step(int step)
-{
-    TForm *const forms[] = {Form1, Form2, Form3, Form4};
-    return forms[step - 1];
-}
+TForm *Step(int step) { return StepForms().at(step - 1); }
 
 void AddStepRows()
 {
     QTest::addColumn<int>("step");
-    for (int step = 1; step <= 4; ++step)
+    for (int step = 1; step <= kStepCount; ++step)
         QTest::addRow("step %d", step) << step;
 }
 
@@ -86,7 +85,7 @@ void TestStepWindows::windowFields()
     QCOMPARE(form->windowTitle(), kTitles[step - 1]);
     QCOMPARE(form->size(), expected.client);
     QVERIFY(!form->isVisible());  // built hidden
-    QCOMPARE(Application->MainForm(), Form1);
+    QCOMPARE(Application->MainForm(), Step(1));
     if (expected.frame == TFrame::Resizable) {
         QCOMPARE(int(form->BorderStyle()), int(TBorderStyle::bsSizeable));
         QVERIFY(form->minimumSize() != form->maximumSize());
@@ -103,7 +102,7 @@ void TestStepWindows::windowFields()
 void TestStepWindows::placement()
 {
     TTrainer trainer;
-    for (int step = 1; step <= 4; ++step) {
+    for (int step = 1; step <= kStepCount; ++step) {
         TForm *form = Step(step);
         form->Show();
         QVERIFY(QTest::qWaitForWindowExposed(form));

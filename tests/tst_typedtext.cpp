@@ -56,8 +56,7 @@ QString TextOf(const QWidget &box)
 // "Form3.Memo1": a box of a step window.
 QWidget *BoxNamed(const QString &name)
 {
-    for (TForm *window : {static_cast<TForm *>(Form1), static_cast<TForm *>(Form2), static_cast<TForm *>(Form3),
-                          static_cast<TForm *>(Form4)}) {
+    for (TForm *window : StepForms()) {
         if (window->objectName() == name.section(QLatin1Char('.'), 0, 0))
             return window->findChild<QWidget *>(name.section(QLatin1Char('.'), 1));
     }

@@ -23,6 +23,7 @@ from PIL import Image, ImageChops
 from Xlib import X, Xatom
 from Xlib import display as xdisplay
 from Xlib import error as xerror
+from Xlib.ext import randr
 from Xlib.protocol import event as xevent
 from Xlib.protocol import request as xrequest
 
@@ -301,6 +302,31 @@ class Server:
             select.select([d.fileno()], [], [], POLL)
         raise Failure(f"window 0x{window:x} did not answer a ping within {timeout:.0f} s")
 
+    def set_screen_size(self, width, height):
+        """Sets the screen to width x height by RandR, as a display settings tool does: a mode
+        of that size on the one output, then the screen itself. Xvfb goes no larger than the
+        size it was started with."""
+        root = self._root
+        resources = randr.get_screen_resources(root)
+        crtc, output = resources.crtcs[0], resources.outputs[0]
+        mode = next((m.id for m in resources.modes if (m.width, m.height) == (width, height)), None)
+        if mode is None:
+            mode = randr.create_mode(root, (0, width, height) + (0,) * 10, f"{width}x{height}").mode
+            randr.add_output_mode(self._display, output, mode)
+        info = randr.get_crtc_info(self._display, crtc, resources.config_timestamp)
+
+        def output_mode():
+            randr.set_crtc_config(self._display, crtc, info.timestamp, 0, 0, mode, randr.Rotate_0, [output],
+                                  resources.config_timestamp)
+
+        def screen_size():  # at 96 dots per inch
+            randr.set_screen_size(root, width, height, width * 254 // 960, height * 254 // 960)
+        # The output always fits the screen: a shrinking screen waits for its output.
+        steps = (output_mode, screen_size) if width * height < info.width * info.height else (screen_size, output_mode)
+        for step in steps:
+            step()
+        self._display.sync()
+
     def clear_selection(self, name):
         """Leaves selection name (PRIMARY, CLIPBOARD) without an owner, as if never set."""
         xrequest.SetSelectionOwner(display=self._display.display, window=X.NONE,
@@ -512,6 +538,11 @@ class Desktop:
     def screenshot(self):
         return self.x.screenshot()
 
+    def set_screen_size(self, width, height):
+        """A new resolution for the screen, by RandR."""
+        self.x.set_screen_size(width, height)
+        self.width, self.height = width, height
+
     def settled(self, rect, probe=lambda shot: True, timeout=DEADLINE):
         """A grab once the screen inside rect shows what probe(shot) accepts and holds
         still: two grabs in a row that probe accepts and that are equal inside rect.
@@ -605,6 +636,15 @@ class Desktop:
         self._run("wmctrl", "-n", str(wanted[0]))
         if not poll(lambda: self.x.cardinals(root, "_NET_NUMBER_OF_DESKTOPS") == wanted):
             raise Failure(f"the window manager did not go from {count[0]} to {wanted[0]} desktops")
+
+    def minimise(self, window):
+        """Iconifies the window as its title bar's button does (WM_CHANGE_STATE to the
+        window manager)."""
+        self._run("xdotool", "windowminimize", str(window))
+
+    def restore(self, window):
+        """Brings a minimised window back as the task bar does (_NET_ACTIVE_WINDOW)."""
+        self._run("wmctrl", "-i", "-a", f"0x{window:x}")
 
     def wm_move_resize(self, window, x=-1, y=-1, width=-1, height=-1):
         """_NET_MOVERESIZE_WINDOW through the window manager; -1 keeps a value."""

@@ -32,8 +32,16 @@ window manager, driven by real input.
   quick-spaces EDITION
       Presses Space four times in quick succession on step 1's button: step 2 shows and its
       first box holds only what is typed once the step has settled.
+  restored EDITION
+      Minimises step 1 and brings it back as the task bar does, then presses Space on its
+      button 0.15 s later: the press acts, since only Show starts the step's input guard.
+  screen-shrinks EDITION
+      Shows step 1 on a 1920 x 1200 screen, then sets the screen to 1024 x 768 by RandR:
+      the step moves left and up just enough to lie on the smaller screen, its button can
+      be clicked there, and step 2 is placed on the screen as it is now.
 """
 
+import contextlib
 import os
 import shlex
 import sys
@@ -137,6 +145,9 @@ class Walker:
         self.program = program
         self.edition = edition
         self.steps = EDITIONS[edition]
+        if images is not None and len(images) != len(self.steps):
+            raise Failure(f"the roster has {len(images)} steps, but EDITIONS[{edition!r}] describes "
+                          f"{len(self.steps)}")
         self.checks = checks
         self.shots = shots
 
@@ -398,12 +409,19 @@ def check_first_box_holds(w, step, facts, shot, checks):
                                     f"{text!r}")
 
 
+@contextlib.contextmanager
+def walker_on(args, checks, screen=(1280, 1024)):
+    """A Walker for the edition args name, started on a desktop of its own."""
+    with Desktop(*screen) as d, Program(d, os.path.join(args.bin_dir, EXECUTABLES[args.edition])) as p:
+        yield Walker(d, p, args.edition, checks, images=step_images(args.bin_dir, args.edition))
+
+
 def double_click(args):
     """Double-clicks the buttons of steps 1 and 2; each next step keeps the focus in its
     first box, and the second click acts on nothing."""
     checks = Checks()
-    with Desktop(1280, 1024) as d, Program(d, os.path.join(args.bin_dir, EXECUTABLES[args.edition])) as p:
-        w = Walker(d, p, args.edition, checks, images=step_images(args.bin_dir, args.edition))
+    with walker_on(args, checks) as w:
+        d = w.desktop
         window = w.arrive(w.steps[0])
         for step, next_step in zip(w.steps[:2], w.steps[1:3]):
             w.pause()
@@ -424,8 +442,8 @@ def quick_spaces(args):
     """Four quick Spaces on step 1's button: step 2 shows, and none of the other three
     reaches its first box."""
     checks = Checks()
-    with Desktop(1280, 1024) as d, Program(d, os.path.join(args.bin_dir, EXECUTABLES[args.edition])) as p:
-        w = Walker(d, p, args.edition, checks, images=step_images(args.bin_dir, args.edition))
+    with walker_on(args, checks) as w:
+        d = w.desktop
         step1, step2 = w.steps[:2]
         window = w.arrive(step1)
         w.pause()
@@ -435,6 +453,54 @@ def quick_spaces(args):
         facts = d.facts(window)
         shot = w.wait_painted(step2, facts)
         check_first_box_holds(w, step2, facts, shot, checks)
+    return checks
+
+
+def restored(args):
+    """A step brought back from the task bar takes a key press at once."""
+    checks = Checks()
+    with walker_on(args, checks) as w:
+        d = w.desktop
+        step1, step2 = w.steps[:2]
+        window = w.arrive(step1)
+        w.pause()
+        d.minimise(window)
+        if not poll(lambda: d.map_state(window) == "unmapped"):
+            raise Failure(f"step 1 was not minimised: it is {d.map_state(window)}")
+        d.restore(window)
+        if not poll(lambda: d.map_state(window) == "viewable" and d.x.input_focus() == window):
+            raise Failure(f"step 1 did not come back with the focus: it is {d.map_state(window)}, the input "
+                          f"focus is on {d.x.input_focus():#x}")
+        time.sleep(0.15)
+        d.keys("space")
+        print("step 1 restored; Space 0.15 s later", flush=True)
+        w.arrive(step2, window)
+    return checks
+
+
+def screen_shrinks(args):
+    """A screen that shrinks under a shown step: the step stays reachable on it."""
+    checks = Checks()
+    with walker_on(args, checks, (1920, 1200)) as w:
+        d = w.desktop
+        step1, step2 = w.steps[:2]
+        window = w.arrive(step1)
+        before = w.check_window(step1, window, None)
+        d.set_screen_size(1024, 768)
+        print("the screen set to 1024x768", flush=True)
+        want = kept_on_screen(before.outer, step1.client, before.extents, (d.width, d.height))
+        facts = poll(lambda: (f := d.facts(window)).outer == want and f) or d.facts(window)
+        print(f"  {facts.describe()}", flush=True)
+        checks.expect(facts.outer == want, f"step 1 should have moved from {before.outer} to {want} to lie on "
+                                           f"the 1024x768 screen; its frame's corner is at {facts.outer}")
+        button = w.client_rect_on_screen(facts, step1.button)
+        if not checks.expect(inside(button, (0, 0, d.width, d.height)),
+                             f"step 1's button at {button} should lie on the 1024x768 screen"):
+            return checks
+        w.save(f"screen-shrinks-{args.edition}", step1)
+        w.press(step1, facts, "click")
+        window = w.arrive(step2, window)
+        w.check_window(step2, window, facts.outer)
     return checks
 
 
@@ -547,6 +613,12 @@ def main():
     p.add_argument("edition", choices=EDITIONS)
     p.add_argument("--gap", type=int, required=True, help="milliseconds between the two clicks")
     p.set_defaults(run=double_click)
+    p = sub.add_parser("restored")
+    p.add_argument("edition", choices=EDITIONS)
+    p.set_defaults(run=restored)
+    p = sub.add_parser("screen-shrinks")
+    p.add_argument("edition", choices=EDITIONS)
+    p.set_defaults(run=screen_shrinks)
     p = sub.add_parser("quick-spaces")
     p.add_argument("edition", choices=EDITIONS)
     p.set_defaults(run=quick_spaces)

@@ -17,7 +17,6 @@ of a plain box: once it is on the clipboard, the program has handled the attempt
 whatever the attempt took is known then, and a plain box's copy is seen to work.
 """
 
-import json
 import os
 import re
 import sys
@@ -33,7 +32,7 @@ from Xlib.ext import xfixes  # noqa: E402
 from checks import Checks, argument_parser, run  # noqa: E402
 from desktop import Desktop, Failure, Program, poll, require_tools  # noqa: E402
 from desktop_tests import EDITIONS, EXECUTABLES, Walker  # noqa: E402
-from stepimages import layouts_folder, step_images  # noqa: E402
+from stepimages import step_images, step_layouts  # noqa: E402
 
 # Letters only, so that strace prints it as it is, and unlike anything a program says.
 MARKER = "QuxPrivacyMarkerZed"  # typed into the plain boxes
@@ -52,8 +51,7 @@ FS_CHANGES = ("mkdir", "mkdirat", "rename", "renameat", "renameat2", "link", "li
 
 def boxes(bin_dir, edition, step):
     """The text boxes of a step from its layout: (name, client rect, is password box)."""
-    with open(os.path.join(layouts_folder(bin_dir), edition, f"TFORM{step}.json"), encoding="utf-8") as f:
-        layout = json.load(f)
+    layout = step_layouts(bin_dir, edition)[step - 1]
     return [(c["name"], (c["left"], c["top"], c["width"], c["height"]), "password char" in c)
             for c in layout["controls"] if c["kind"] in ("TEdit", "TMemo")]
 

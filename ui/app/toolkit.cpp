@@ -2,14 +2,12 @@
 
 #include "app/appearance.h"
 #include "app/commandline.h"
-#include "app/fontwarmer.h"
 #include "app/platformchoice.h"
 #include "base/failure.h"
-#include "media/picturestore.h"
+#include "controls/fonts.h"
 #include "window/accessibility.h"
 
 #include <QGuiApplication>
-#include <QThread>
 
 #if defined(MAILTRAINER_HAVE_XCB) && QT_CONFIG(xcb)
 #include <QtGui/qguiapplication_platform.h>
@@ -19,8 +17,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 #include <utility>
 #include <vector>
+
+#if defined(MAILTRAINER_HAVE_FONTCONFIG)
+#include <fontconfig/fontconfig.h>
+#endif
 
 namespace {
 
@@ -142,22 +145,27 @@ void SetUpApplication(const QString &style)
     InstallAccessibility();
     InstallRussianTranslation();
     ApplyAppearance(style);
+    PinEmbeddedFaces();
 }
 
-// Work for the first window that needs no display: started first, it runs while the
-// command line is answered and Qt connects to the display.
-void StartReadingAhead(std::thread &fontWarmer)
+namespace {
+
+// Fontconfig reads the system's configuration and font caches when it is first asked,
+// which Qt's font database does on the GUI thread as the first window is laid out; here
+// that is done on a thread of its own while Qt connects to the display.
+std::thread ReadFontsAhead()
 {
-    // Qt takes the first thread that asks for its thread data as the GUI thread: this one,
-    // before any worker below could.
-    QThread::currentThread();
-    TPictureStore::BuiltIn().LoadAllInBackground();
-    fontWarmer = std::thread(&WarmUpFonts);
+#if defined(MAILTRAINER_HAVE_FONTCONFIG)
+    return std::thread([] { FcInit(); });
+#else
+    return {};
+#endif
 }
+
+}  // namespace
 
 TToolkit::TToolkit(int argc, char *argv[]) : m_argc(argc), m_argv(argv, argv + argc)
 {
-    StartReadingAhead(m_fontWarmer);
     if (m_argv.empty()) {  // started with no name at all
         m_argv.push_back(const_cast<char *>("mailtrainer"));
         m_argc = 1;
@@ -169,13 +177,13 @@ TToolkit::TToolkit(int argc, char *argv[]) : m_argc(argc), m_argv(argv, argv + a
     if (m_answered)
         return;
     g_programName = ProgramName();
+    std::thread fontsRead = ReadFontsAhead();
     g_defaultHandler = qInstallMessageHandler(HoldBackWhileStarting);
     m_qt = std::make_unique<QApplication>(m_argc, m_argv.data());  // Qt takes its own options
     WatchTheDisplay();
     ReplayHeldMessages();
-    // Qt's font database must find the program's font configuration in place, not load
-    // the system's beside it: the warmer has it ready before any window is built.
-    m_fontWarmer.join();
+    if (fontsRead.joinable())
+        fontsRead.join();
     SetUpApplication(style);
 }
 
@@ -183,8 +191,6 @@ TToolkit::~TToolkit()
 {
     if (m_qt)
         StopWatchingTheDisplay();
-    if (m_fontWarmer.joinable())  // a start that only answered the command line
-        m_fontWarmer.join();
 }
 
 std::optional<int> TToolkit::Answer(QString &style)

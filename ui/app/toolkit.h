@@ -8,7 +8,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <vector>
 
 // Settings that must be in place before the Qt application object exists.
@@ -33,7 +32,6 @@ public:
     int Execute(const std::function<int()> &program);
 
 private:
-    std::thread m_fontWarmer;
     // Answers the command line; an exit code when the program ends here.
     std::optional<int> Answer(QString &style);
 

@@ -7,6 +7,12 @@
 #include <QFont>
 #include <QWidget>
 
+// Registers the embedded faces and makes them what every family the program's texts may
+// ask for draws with: the faces the layouts name, the generic families (sans-serif,
+// serif) and Qt's own default font, which message boxes and menus use. The system's font
+// configuration stays as it is, for the characters the embedded faces lack.
+void PinEmbeddedFaces();
+
 // A font whose characters are -height pixels high, on the embedded face that stands in
 // for the one the layout names; sized in pixels, so no DPI or font setting changes it.
 QFont ToQFont(const TFontSpec &layoutFont);

@@ -12,7 +12,7 @@ struct TImageLayout {
     static constexpr const char *KindName = "TImage";
 
     QString pictureName;
-    TGraphicRef picture;  // decoded while the layout is read, so building cannot fail
+    TGraphicRef picture;  // loaded while the layout is read, so building cannot fail
 
     static const TFieldList<TImageLayout> &Fields()
     {

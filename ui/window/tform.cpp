@@ -11,7 +11,12 @@
 #include <QTimer>
 #include <QWindow>
 
-TForm::TForm() : QWidget(nullptr) {}
+#include <stdexcept>
+
+TForm::TForm() : QWidget(nullptr)
+{
+    WhenScreensChange(this, [this] { KeepOnScreen(); });
+}
 
 void TForm::EnsureBuilt()
 {
@@ -43,30 +48,32 @@ void TForm::PaintAhead()
         render(&strip, QPoint(), QRegion(0, top, width(), kStripRows));
 }
 
-void TForm::Show()
-{
-    Prepare();
-    // Placed before it is mapped: moving a mapped window on X11 positions its client area,
-    // since the frame's size is not known until the window manager has framed it.
-    if (!isVisible()) {
-        m_frameUnknown = FrameMargins().isNull();
-        m_placedAt = PlacedPosition();
-        move(m_placedAt);
-        // After the move: a window created before it would take the point for its client area.
-        if (m_layout.borderStyle == TBorderStyle::bsToolWindow)
-            DeclareToolWindowType(*this);
-        m_awaitingFirstPaint = true;
-        m_inputGuard.Shown();
-    }
-    show();
-    raise();
-    activateWindow();
-}
-
-void TForm::Hide()
+void TForm::setVisible(bool visible)
 {
     const bool wasVisible = isVisible();
-    hide();
+    if (visible) {
+        Prepare();
+        for (const TImage *image : findChildren<TImage *>(QString(), Qt::FindDirectChildrenOnly))
+            if (const QString fault = image->PictureFault(); !fault.isEmpty())
+                throw std::runtime_error(QStringLiteral("%1: %2").arg(m_layout.resourceName, fault).toLocal8Bit().toStdString());
+        // Placed before it is mapped: moving a mapped window on X11 positions its client
+        // area, since the frame's size is not known until the window manager has framed it.
+        if (!wasVisible) {
+            m_frameUnknown = FrameMargins().isNull();
+            m_placedAt = PlacedPosition();
+            move(m_placedAt);
+            // After the move: a window created before it would take the point for its client area.
+            if (m_layout.borderStyle == TBorderStyle::bsToolWindow)
+                DeclareToolWindowType(*this);
+            m_awaitingFirstPaint = true;
+            m_inputGuard.Shown();
+        }
+        QWidget::setVisible(true);
+        raise();
+        activateWindow();
+        return;
+    }
+    QWidget::setVisible(false);
     if (!wasVisible)
         return;
     LetGoOfPictures();
@@ -77,8 +84,6 @@ void TForm::Hide()
             GiveBackNativeWindow();
     });
 }
-
-void TForm::Close() { close(); }
 
 QPoint TForm::OuterTopLeft() const
 {
@@ -123,9 +128,29 @@ bool TForm::event(QEvent *event)
         m_frameUnknown = false;
         const QPoint position = PlacedPosition();
         if (position != m_placedAt)
-            move(position);
+            MoveFrameTo(position);
     }
     return handled;
+}
+
+void TForm::KeepOnScreen()
+{
+    const QWindow *window = windowHandle();
+    if (!isVisible() || !window || (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    const QPoint corner = window->framePosition();
+    const QPoint kept = KeepReachable(corner, size(), FrameMargins(), CurrentScreens());
+    if (kept != corner)
+        MoveFrameTo(kept);
+}
+
+void TForm::MoveFrameTo(QPoint position)
+{
+    // Through the native window, which reads the frame's extents from the window system
+    // when asked. The widget keeps its own copy, taken at the window's last move or resize:
+    // one taken while the window manager was still framing the window says there is no
+    // frame, and a move by it would put the client area where the frame belongs.
+    windowHandle()->setFramePosition(position);
 }
 
 QMargins TForm::FrameMargins() const

@@ -1,8 +1,11 @@
 #pragma once
 // A step window. It is built hidden from its layout (formbuilder.h) and then only shown,
-// hidden and closed. Each time Show makes it visible it is placed by its layout's mode,
-// comes to the front and gives the focus to its control lowest in tab order. A close
+// hidden and closed. Each time it is made visible it is placed by its layout's mode,
+// comes to the front and gives the focus to its control lowest in tab order. While it is
+// shown, a change of the screens under it keeps it reachable by the rule that placed it. A close
 // only hides it and says so through Closed; what a close ends is the application's rule.
+// Show, Hide and Close are the forms' names for Qt's show, hide and close: both spellings
+// go through setVisible, so neither skips what showing and hiding do.
 //
 // A window may be built later than it is created (BuildLater), at the latest when it is
 // first shown or prepared. A hidden window gives back its native window, its backing
@@ -22,9 +25,12 @@ class TForm : public QWidget {
 public:
     TForm();
 
-    void Show();
-    void Hide();
-    void Close();
+    // A picture that does not decode is a failure (base/failure.h) raised here, before
+    // the window is shown; it is reported where the show was asked for.
+    void Show() { show(); }
+    void Hide() { hide(); }
+    void Close() { close(); }
+    void setVisible(bool visible) override;
 
     void BuildLater(std::function<void()> build) { m_build = std::move(build); }
     bool Built() const { return !m_build; }
@@ -68,6 +74,8 @@ protected:
 
 private:
     QPoint PlacedPosition() const;
+    void KeepOnScreen();
+    void MoveFrameTo(QPoint position);
     QMargins FrameMargins() const;
     void FocusFirstControl();
     void HoldPictures();
