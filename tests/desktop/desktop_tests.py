@@ -471,9 +471,10 @@ def restored(args):
         if not poll(lambda: d.map_state(window) == "viewable" and d.x.input_focus() == window):
             raise Failure(f"step 1 did not come back with the focus: it is {d.map_state(window)}, the input "
                           f"focus is on {d.x.input_focus():#x}")
-        time.sleep(0.15)
+        for _ in range(2):  # the program has taken the restore: a ping is answered after what came before
+            d.x.ping(window)
         d.keys("space")
-        print("step 1 restored; Space 0.15 s later", flush=True)
+        print("step 1 restored; Space as soon as the program has taken that", flush=True)
         w.arrive(step2, window)
     return checks
 
