@@ -5,7 +5,7 @@ export PRESET ?= default
 export JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 export FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build run run-compact test test-asan fuzz package bench pictures screenshots icon clean
+.PHONY: all deps build run run-compact test test-asan test-tsan fuzz package bench pictures screenshots icon clean
 
 all: build
 
@@ -22,12 +22,16 @@ run-compact:
 	bash scripts/run --compact
 
 # The suite, then the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer,
-# then a short run of every fuzzer (FUZZ_SECONDS each).
+# then the offscreen tests and a desktop walk built with ThreadSanitizer, then a short run
+# of every fuzzer (FUZZ_SECONDS each).
 test:
 	bash scripts/test
 
 test-asan:
 	bash scripts/test asan
+
+test-tsan:
+	bash scripts/test tsan
 
 fuzz:
 	bash scripts/test fuzz
@@ -51,12 +55,17 @@ pictures:
 	bash scripts/install-deps --build-only --pictures
 	/usr/bin/python3 tools/render-pictures
 
-# The README's screenshots: the offscreen grabs of both editions' four steps.
+# The README's screenshots: the offscreen grabs of both editions' four steps, at a
+# desktop scale of 1 and, as step<n>-<scale>x.png, of 1.5 and 2.
 screenshots: build
 	ctest --preset $(PRESET) -R '^tst_seams_'
 	for n in 1 2 3 4; do \
 		cp build/grabs/seams-wide-step$$n.png docs/screenshots/step$$n.png; \
 		cp build/grabs/seams-compact-step$$n.png docs/screenshots/compact-step$$n.png; \
+		for s in 1.5 2; do \
+			cp build/grabs/seams-wide-step$$n@$${s}x.png docs/screenshots/step$$n-$${s}x.png; \
+			cp build/grabs/seams-compact-step$$n@$${s}x.png docs/screenshots/compact-step$$n-$${s}x.png; \
+		done; \
 	done
 
 # Only when the icon changed: renders resources/icon.svg with rsvg-convert.
@@ -65,4 +74,4 @@ icon:
 	/usr/bin/python3 tools/make-icon
 
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-tsan build-fuzz

@@ -1,13 +1,10 @@
-// mailtrainer: four step windows that walk a learner through registering a mailbox
-// and sending a first letter. Which edition this is depends only on the layouts the
+// mailtrainer: step windows that walk a learner through registering a mailbox and
+// sending a first letter. Which edition this is depends only on the layouts the
 // executable embeds.
 
 #include "app/toolkit.h"
 #include "app/tapplication.h"
-#include "unit1.h"
-#include "unit2.h"
-#include "unit3.h"
-#include "unit4.h"
+#include "stepwindows.h"
 
 int main(int argc, char *argv[])
 {
@@ -15,10 +12,9 @@ int main(int argc, char *argv[])
     return toolkit.Execute([] {
         TApplication application;
         Application->Initialize();
-        Application->CreateForm(Form1);
-        Application->CreateForm(Form2);
-        Application->CreateForm(Form3);
-        Application->CreateForm(Form4);
+        // The first step shows soonest: the others are built once it has been drawn.
+        Application->SetBuildPlan(TBuildPlan::MainFormFirst);
+        MAILTRAINER_STEPS(MAILTRAINER_CREATE_FORM)  // Form1, the main window, first
         return Application->Run();
     });
 }

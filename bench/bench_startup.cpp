@@ -1,20 +1,17 @@
-// The parts of start-up on their own: checking and decoding the pictures, and building
-// the four step windows from their layouts with the pictures already loaded. The whole
+// The parts of start-up on their own: loading and decoding the pictures, and building
+// the step windows from their layouts with the pictures already loaded. The whole
 // start-up on a real desktop is measured by desktop_bench.py.
 
 #include "media/picturestore.h"
 #include "app/tapplication.h"
 #include "app/toolkit.h"
-#include "unit1.h"
-#include "unit2.h"
-#include "unit3.h"
-#include "unit4.h"
+#include "stepwindows.h"
 
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
 
-// Each picture checked, then decoded as for a step about to show.
+// Each picture loaded, then decoded as for a step about to show.
 static void DecodePictures(benchmark::State &state)
 {
     for (auto _ : state) {
@@ -37,11 +34,8 @@ static void BuildAllWindows(benchmark::State &state)
             state.SkipWithError("a built-in picture does not load");
     for (auto _ : state) {
         TApplication application;
-        Application->CreateForm(Form1);
-        Application->CreateForm(Form2);
-        Application->CreateForm(Form3);
-        Application->CreateForm(Form4);
-        benchmark::DoNotOptimize(Form4);
+        MAILTRAINER_STEPS(MAILTRAINER_CREATE_FORM)
+        benchmark::DoNotOptimize(StepForms());
     }
 }
 BENCHMARK(BuildAllWindows)->Unit(benchmark::kMillisecond);

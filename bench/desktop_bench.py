@@ -12,7 +12,10 @@ click), and another types into its fields holding texts of growing length.
 It prints figures and judges none of them; it fails only when it cannot measure.
 
     bench/desktop_bench.py --trainer build/bin/mailtrainer --bare build/bench/bare-window \
-        --layouts build/layouts/wide [--runs 20]
+        --layouts build/layouts/wide [--runs 20] [--scale 2]
+
+With --scale 2 the desktop is a 3840 x 2160 one at Xft.dpi 192, where both programs draw
+at twice the size, and the bare window draws the picture's double-size JPEG.
 """
 
 import argparse
@@ -71,8 +74,9 @@ class Desktop:
     """The desktop tests' own private desktop (tests/desktop/desktop.py: Xvfb, openbox and
     a session bus), with the programs this run starts on it and a watcher of their drawing."""
 
-    def __init__(self, width=1280, height=1024):
+    def __init__(self, width=1280, height=1024, resources=None):
         self.shared = shared_desktop.Desktop(width, height)
+        self.resources = resources
         self.work = tempfile.mkdtemp(prefix="mailtrainer-bench-")
         self.procs = []
         self.env = None
@@ -83,6 +87,8 @@ class Desktop:
         except shared_desktop.Failure as error:
             shutil.rmtree(self.work, ignore_errors=True)
             raise BenchError(str(error)) from None
+        if self.resources:
+            self.shared.x.set_resources(self.resources)
         self.env = dict(self.shared.environment(), QT_QPA_PLATFORM="xcb")
         self.x = Watcher(self.shared.display)
         return self
@@ -277,8 +283,12 @@ def median(values):
     return statistics.median(values)
 
 
+def bare_argv(args, *extra):
+    return [args.bare, *(["--double-size"] if args.scale == 2 else []), *extra]
+
+
 def start_up(desktop, args, titles):
-    bare = Program(desktop, [args.bare], BARE_TITLE)
+    bare = Program(desktop, bare_argv(args), BARE_TITLE)
     trainer = Program(desktop, [args.trainer], titles[0])
     figures = {"bare": [], "trainer": []}
     for run in range(args.runs + 2):  # the first round fills the caches and is not counted
@@ -305,9 +315,12 @@ def start_up(desktop, args, titles):
 
 
 def load_layouts(folder):
+    """The layouts of the steps in `folder`, in the order of the roster beside it."""
+    with open(os.path.join(os.path.dirname(folder), "steps.json"), encoding="utf-8") as f:
+        roster = json.load(f)
     layouts = []
-    for n in range(1, 5):
-        with open(os.path.join(folder, f"TFORM{n}.json"), encoding="utf-8") as f:
+    for step in roster:
+        with open(os.path.join(folder, step["layout"] + ".json"), encoding="utf-8") as f:
             layouts.append(json.load(f))
     return layouts
 
@@ -319,29 +332,30 @@ def control(layout, name):
     raise BenchError(f"{layout['name']} has no {name}")
 
 
-def centre_of(x, window, c):
+def centre_of(x, window, c, scale):
     ox, oy = x.client_origin(window)
-    return ox + c["left"] + c["width"] // 2, oy + c["top"] + c["height"] // 2
+    return ox + int((c["left"] + c["width"] / 2) * scale), oy + int((c["top"] + c["height"] / 2) * scale)
 
 
 def walk(desktop, args, layouts, bare_peak):
-    """Clicks through the four steps, several times over; memory after each step."""
+    """Clicks through the steps, several times over; memory after each step."""
     titles = [l["caption"] for l in layouts]
-    clicks = {n: [] for n in range(1, 4)}
-    memory = {n: [] for n in range(1, 5)}
+    last = len(layouts)
+    clicks = {n: [] for n in range(1, last)}
+    memory = {n: [] for n in range(1, last + 1)}
     x = desktop.x
     for _ in range(args.walks):
         trainer = Program(desktop, [args.trainer], titles[0])
         trainer.start()
         window = trainer.window
         pid = trainer.proc.pid
-        for step in range(1, 5):
+        for step in range(1, last + 1):
             time.sleep(SETTLE)
             memory[step].append(memory_kib(pid))
-            if step == 4:
+            if step == last:
                 break
             button = control(layouts[step - 1], "Button1")
-            px, py = centre_of(x, window, button)
+            px, py = centre_of(x, window, button, args.scale)
             x.forget_damage()
             released = x.click(px, py)
             when, window = x.pump(lambda: x.take_damage(titles[step], released) or trainer.check_alive())
@@ -349,7 +363,7 @@ def walk(desktop, args, layouts, bare_peak):
         trainer.stop()
     floor = []
     for _ in range(args.walks):
-        bare = Program(desktop, [args.bare, "--second"], BARE_TITLE)
+        bare = Program(desktop, bare_argv(args, "--second"), BARE_TITLE)
         bare.start()
         time.sleep(SETTLE)
         px, py = x.client_origin(bare.window)
@@ -380,7 +394,7 @@ def typing(desktop, args, layouts):
     for step in (1, 2):  # on to step 3, where the letter is written
         time.sleep(SETTLE)
         x.forget_damage()
-        released = x.click(*centre_of(x, window, control(layouts[step - 1], "Button1")))
+        released = x.click(*centre_of(x, window, control(layouts[step - 1], "Button1"), args.scale))
         _, window = x.pump(lambda: x.take_damage(titles[step], released) or trainer.check_alive())
     time.sleep(SETTLE)
     fields = [("Edit (one line)", control(layouts[2], "Edit1")), ("Memo (one paragraph)", control(layouts[2], "Memo1"))]
@@ -391,7 +405,7 @@ def typing(desktop, args, layouts):
     for name, field in fields:
         for length in TEXT_LENGTHS:
             text = (words * (length // len(words) + 1))[:length]
-            x.click(*centre_of(x, window, field))
+            x.click(*centre_of(x, window, field, args.scale))
             x.key("a", ("Control_L",))
             x.key("Delete")
             x.offer_clipboard(text)
@@ -400,7 +414,7 @@ def typing(desktop, args, layouts):
             x.pump(lambda: time.monotonic() >= settled)
             x.key("End", ("Control_L",))
             times = []
-            rect = (field["left"], field["top"], field["width"], field["height"])
+            rect = tuple(v * args.scale for v in (field["left"], field["top"], field["width"], field["height"]))
             for _ in range(KEYSTROKES):
                 time.sleep(0.12)
                 x.forget_damage()
@@ -422,16 +436,20 @@ def main():
     parser.add_argument("--runs", type=int, default=20)
     parser.add_argument("--walks", type=int, default=5)
     parser.add_argument("--only", choices=("start", "walk", "typing"))
+    parser.add_argument("--scale", type=int, choices=(1, 2), default=1,
+                        help="the desktop's scale: 2 is a 3840 x 2160 desktop at Xft.dpi 192")
     args = parser.parse_args()
     layouts = load_layouts(args.layouts)
-    print(f"{os.path.basename(args.trainer)} on {os.cpu_count()} cores, allowed {len(os.sched_getaffinity(0))}")
-    with Desktop() as desktop:
+    print(f"{os.path.basename(args.trainer)} on {os.cpu_count()} cores, allowed {len(os.sched_getaffinity(0))}, "
+          f"desktop scale {args.scale}")
+    scaled = {"width": 3840, "height": 2160, "resources": "Xft.dpi:\t192\n"} if args.scale == 2 else {}
+    with Desktop(**scaled) as desktop:
         bare_peak = 0
         if args.only in (None, "start"):
             bare_peak = start_up(desktop, args, [l["caption"] for l in layouts])
         if args.only in (None, "walk"):
             if not bare_peak:
-                bare = Program(desktop, [args.bare], BARE_TITLE)
+                bare = Program(desktop, bare_argv(args), BARE_TITLE)
                 bare_peak = bare.start()[2]
                 bare.stop()
             walk(desktop, args, layouts, bare_peak)

@@ -4,22 +4,19 @@
 // page picture beneath them.
 
 #include "layout/layoutloader.h"
-#include "unit1.h"
-#include "unit2.h"
-#include "unit3.h"
-#include "unit4.h"
+#include "stepwindows.h"
 
 #include <QFile>
 
-// Form 1 to 4 of the layouts in `folder` (TFORM1.json ... TFORM4.json).
+// Step `form` (from 1, in roster order) of the layouts in `folder` (TFORM1.json …).
 inline TResult<TFormLayout> LoadLayoutFile(const QString &folder, int form)
 {
-    const TFormClass *const classes[] = {&TForm1::Class(), &TForm2::Class(), &TForm3::Class(), &TForm4::Class()};
-    QFile file(QStringLiteral("%1/TFORM%2.json").arg(folder).arg(form));
+    const TFormClass &formClass = *StepClasses().at(form - 1);
+    QFile file(QStringLiteral("%1/%2.json").arg(folder, formClass.ResourceName()));
     if (!file.open(QIODevice::ReadOnly))
         return TResult<TFormLayout>::Failure(file.fileName() + QStringLiteral(": ") + file.errorString());
     TPictureStore pictures;
-    return LoadFormLayout(QStringLiteral("TFORM%1").arg(form), file.readAll(), *classes[form - 1], pictures);
+    return LoadFormLayout(formClass.ResourceName(), file.readAll(), formClass, pictures);
 }
 
 // Everything but the page picture itself and transparent labels hides what lies beneath:

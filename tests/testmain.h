@@ -1,8 +1,7 @@
 #pragma once
-// Test programs start Qt the way the program does: device pixels, no scaling, the
+// Test programs start Qt the way the program does: the screen's own scale, the
 // program's own style, palette and font configuration, Qt's texts in Russian.
 
-#include "app/fontwarmer.h"
 #include "app/toolkit.h"
 
 #include <QApplication>
@@ -11,7 +10,6 @@
 #define MAILTRAINER_TEST_MAIN(TestClass)                 \
     int main(int argc, char *argv[])                     \
     {                                                    \
-        WarmUpFonts();                                   \
         PrepareToolkit();                                \
         QApplication app(argc, argv);                    \
         QApplication::setApplicationName("mailtrainer"); \

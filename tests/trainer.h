@@ -1,17 +1,15 @@
 #pragma once
-// The program's start-up run inside a test: the four step windows built hidden from
-// the layouts this test embeds, destroyed again when the trainer goes.
+// The program's start-up run inside a test: the step windows built hidden from the
+// layouts this test embeds, destroyed again when the trainer goes.
 
 #include "app/tapplication.h"
-#include "unit1.h"
-#include "unit2.h"
-#include "unit3.h"
-#include "unit4.h"
+#include "stepwindows.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -23,10 +21,7 @@ struct TTrainer {
     TTrainer()
     {
         Application->Initialize();
-        Application->CreateForm(Form1);
-        Application->CreateForm(Form2);
-        Application->CreateForm(Form3);
-        Application->CreateForm(Form4);
+        MAILTRAINER_STEPS(MAILTRAINER_CREATE_FORM)
     }
 };
 
@@ -119,4 +114,45 @@ inline bool ShowsPictureAt(const QImage &shown, const QWidget &window, const TIm
             }
         }
     return true;
+}
+
+// One of the offscreen screens a test's screen file names.
+inline QScreen *ScreenNamed(const QString &name)
+{
+    for (QScreen *screen : QGuiApplication::screens())
+        if (screen->name() == name)
+            return screen;
+    return nullptr;
+}
+
+// The window shown on `screen`: placed by its rules first, then moved onto that screen,
+// whose scale it then takes. Whether it got there is for the caller to check.
+inline bool ShowOnScreen(QWidget &window, QScreen *screen, const std::function<void()> &show)
+{
+    show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return false;
+    if (window.screen() != screen)
+        window.move(screen->geometry().topLeft() + QPoint(20, 20));
+    return QTest::qWaitFor([&] { return window.screen() == screen; }) && QTest::qWaitForWindowExposed(&window);
+}
+
+// The device pixels a rectangle of layout pixels touches at `scale`, whole pixels
+// rounded outwards.
+inline QRect DevicePixels(const QRect &layout, qreal scale)
+{
+    return QRectF(QPointF(layout.topLeft()) * scale, QSizeF(layout.size()) * scale).toAlignedRect();
+}
+
+// Where the window shows the page's own pixels, in device pixels at `scale`: inside the
+// page control and its picture, and touched by no other control (native controls draw
+// as the style likes, labels are ours).
+inline QRegion PageShown(const QWidget &window, const TImage &page, qreal scale)
+{
+    QRegion shown = DevicePixels(page.geometry() & QRect(QPoint(0, 0), window.size()) &
+                                     QRect(page.pos(), page.Picture()->Size()), scale);
+    for (const QWidget *child : window.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        if (child != &page)
+            shown -= DevicePixels(child->geometry(), scale);
+    return shown;
 }

@@ -53,11 +53,7 @@ QString Describe(QAccessibleInterface *iface)
     return ObjectName(iface) + QStringLiteral(": ") + parts.join(QStringLiteral(", "));
 }
 
-TForm *StepWindow(int step)
-{
-    TForm *const forms[] = {Form1, Form2, Form3, Form4};
-    return forms[step - 1];
-}
+TForm *StepWindow(int step) { return StepForms()[step - 1]; }
 
 }  // namespace
 
@@ -151,7 +147,7 @@ void TestAccessibility::windows()
 void TestAccessibility::everyFocusableControlHasAName()
 {
     TTrainer trainer;
-    for (int step = 1; step <= 4; ++step) {
+    for (int step = 1; step <= kStepCount; ++step) {
         const TForm *form = StepWindow(step);
         for (QWidget *control : form->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
             if (control->focusPolicy() == Qt::NoFocus)
@@ -169,7 +165,7 @@ void TestAccessibility::everyFocusableControlHasAName()
 void TestAccessibility::pagePicturesSayWhatTheyShow()
 {
     TTrainer trainer;
-    for (int step = 1; step <= 4; ++step) {
+    for (int step = 1; step <= kStepCount; ++step) {
         const auto *page = StepWindow(step)->findChild<TImage *>(QStringLiteral("Image1"));
         QVERIFY(page);
         const QString description = QAccessible::queryAccessibleInterface(const_cast<TImage *>(page))

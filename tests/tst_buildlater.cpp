@@ -76,13 +76,12 @@ void TestBuildLater::laterWindowsAreBuiltAfterTheMainWindowIsDrawn()
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
     QTRY_VERIFY(Form2->Built() && Form3->Built() && Form4->Built());
     QVERIFY(Form2->Edit1 && Form3->Memo1 && Form4->Button1);
-    // The step after the one shown is made ready, drawn and given its native window
-    // ahead, still hidden; the others wait for their turn.
+    // The step after the one shown is made ready and drawn ahead, still hidden and
+    // without a native window; the others wait for their turn.
     QTRY_VERIFY(Form2->Image1->Picture()->Decoded());
     QTRY_VERIFY(paints.Of(Form2->Label1) > 0 && paints.Of(Form2->Button1) > 0);
-    QTRY_VERIFY(Form2->testAttribute(Qt::WA_WState_Created));
-    QVERIFY(!Form2->isVisible());
-    QVERIFY(!Form3->Image1->Picture()->Decoded() && !Form3->testAttribute(Qt::WA_WState_Created));
+    QVERIFY(!Form2->isVisible() && !Form2->testAttribute(Qt::WA_WState_Created));
+    QVERIFY(!Form3->Image1->Picture()->Decoded());
     QCOMPARE(paints.Of(Form3->Image1), 0);
 }
 
@@ -99,13 +98,14 @@ void TestBuildLater::aWindowShownEarlyIsBuiltThen()
 void TestBuildLater::aBrokenPictureOfALaterWindowStopsStartUpBeforeAnyWindowShows()
 {
     QTemporaryDir layouts;
-    for (int n = 1; n <= 4; ++n) {
-        QFile source(QStringLiteral(MAILTRAINER_WIDE_LAYOUTS "/TFORM%1.json").arg(n));
+    for (const TFormClass *step : StepClasses()) {
+        const QString name = step->ResourceName();
+        QFile source(QStringLiteral(MAILTRAINER_WIDE_LAYOUTS "/%1.json").arg(name));
         QVERIFY(source.open(QIODevice::ReadOnly));
         QByteArray json = source.readAll();
-        if (n == 3)
+        if (step == &TForm3::Class())
             json.replace("\"PicCompose\"", "\"PicNowhere\"");
-        QFile copy(layouts.filePath(QStringLiteral("TFORM%1").arg(n)));
+        QFile copy(layouts.filePath(name));
         QVERIFY(copy.open(QIODevice::WriteOnly));
         copy.write(json);
     }
@@ -115,10 +115,7 @@ void TestBuildLater::aBrokenPictureOfALaterWindowStopsStartUpBeforeAnyWindowShow
     const int code = RunGuarded([&] {
         TApplication application(layouts.path());
         application.SetBuildPlan(TBuildPlan::MainFormFirst);
-        Application->CreateForm(Form1);
-        Application->CreateForm(Form2);
-        Application->CreateForm(Form3);
-        Application->CreateForm(Form4);
+        MAILTRAINER_STEPS(MAILTRAINER_CREATE_FORM)
         return Application->Run();
     });
     QCOMPARE(code, 1);

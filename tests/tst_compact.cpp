@@ -86,7 +86,8 @@ void TestCompact::layoutsDifferOnlyWhereTheyShould()
         {"4.Button1", {416, 512, 157, 32}},
     };
     QStringList overrides;
-    for (int form = 1; form <= 4; ++form) {
+    static_assert(std::size(windows) == kStepCount);
+    for (int form = 1; form <= kStepCount; ++form) {
         const TFormLayout wide = Load(MAILTRAINER_WIDE_LAYOUTS, form);
         const TFormLayout compact = Load(MAILTRAINER_COMPACT_LAYOUTS, form);
         const WindowValues &w = windows[form - 1];
@@ -149,7 +150,7 @@ void TestCompact::aStepMadeReadyAheadFollowsStep1Moved()
     TTrainer trainer;
     Form1->Show();
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
-    QTRY_VERIFY(Form2->testAttribute(Qt::WA_WState_Created));  // placed around step 1 ahead
+    QTRY_VERIFY(Form2->Image1->Picture()->Decoded());  // made ready while step 1 shows
     QVERIFY(!Form2->isVisible());
     Form1->move(300, 200);
     QTRY_COMPARE(Form1->frameGeometry().topLeft(), QPoint(300, 200));
@@ -191,8 +192,8 @@ void TestCompact::walkEndsTheProgram()
 {
     TTrainer trainer;
     QVERIFY(RunEndsByItself([] {
-        for (TButton *next : {Form1->Button1, Form2->Button1, Form3->Button1, Form4->Button1})
-            QTest::mouseClick(next, Qt::LeftButton);
+        for (TForm *step : StepForms())
+            QTest::mouseClick(step->findChild<TButton *>(QStringLiteral("Button1")), Qt::LeftButton);
     }));
 }
 

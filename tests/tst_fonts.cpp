@@ -57,8 +57,7 @@ void TestFonts::captionsKeepTheirMeasuredWidths()
 {
     TTrainer trainer;
     int labels = 0;
-    for (const TForm *form : {static_cast<TForm *>(Form1), static_cast<TForm *>(Form2),
-                              static_cast<TForm *>(Form3), static_cast<TForm *>(Form4)}) {
+    for (const TForm *form : StepForms()) {
         for (const TLabel *label : form->findChildren<TLabel *>()) {
             ++labels;
             const int drawn = label->fontMetrics().horizontalAdvance(label->Caption());

@@ -1,8 +1,10 @@
-// Text keeps its size and shape whatever fonts, font configuration or font DPI a
-// desktop has: the steps are grabbed by a separate program, once as the tests run,
-// once with every installed face but DejaVu hidden from fontconfig, once at a font DPI
-// of 192, and the grabs must be the same pixel for pixel.
+// Text keeps its size and shape whatever fonts or font configuration a desktop has, and
+// a font DPI scales the whole window as a desktop scale does: the steps are grabbed by
+// a separate program, as the tests run and scaled by 2, once with every installed face
+// but DejaVu hidden from fontconfig, once at a font DPI of 192, and each grab must be
+// the same, pixel for pixel, as the one of its scale.
 
+#include "stepwindows.h"
 #include "testmain.h"
 
 #include <QImage>
@@ -54,6 +56,7 @@ private slots:
 private:
     QTemporaryDir m_dir;
     QString m_normal;
+    QString m_scaled;  // by 2
 };
 
 void TestFontSettings::initTestCase()
@@ -61,31 +64,39 @@ void TestFontSettings::initTestCase()
     QVERIFY(m_dir.isValid());
     m_normal = m_dir.filePath(QStringLiteral("normal"));
     QVERIFY(QDir().mkpath(m_normal));
-    const QString failed = GrabSteps(m_normal, {});
+    QString failed = GrabSteps(m_normal, {});
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    m_scaled = m_dir.filePath(QStringLiteral("scaled"));
+    QVERIFY(QDir().mkpath(m_scaled));
+    failed = GrabSteps(m_scaled, {QStringLiteral("QT_SCALE_FACTOR=2")});
     QVERIFY2(failed.isEmpty(), qPrintable(failed));
 }
 
 void TestFontSettings::sameUnderAnyFontSetting_data()
 {
     QTest::addColumn<QStringList>("settings");
+    QTest::addColumn<bool>("scaled");
     const QString dejaVuOnly = WriteDejaVuOnlyConfig(m_dir);
     QVERIFY(!dejaVuOnly.isEmpty());
-    QTest::newRow("installed faces hidden") << QStringList{QStringLiteral("FONTCONFIG_FILE=") + dejaVuOnly};
-    QTest::newRow("font DPI 192") << QStringList{QStringLiteral("QT_FONT_DPI=192")};
-    QTest::newRow("both") << QStringList{QStringLiteral("FONTCONFIG_FILE=") + dejaVuOnly,
-                                         QStringLiteral("QT_FONT_DPI=192")};
+    const QString hidden = QStringLiteral("FONTCONFIG_FILE=") + dejaVuOnly;
+    QTest::newRow("installed faces hidden") << QStringList{hidden} << false;
+    QTest::newRow("installed faces hidden, scaled by 2") << QStringList{hidden, QStringLiteral("QT_SCALE_FACTOR=2")}
+                                                         << true;
+    QTest::newRow("font DPI 192") << QStringList{QStringLiteral("QT_FONT_DPI=192")} << true;
+    QTest::newRow("both") << QStringList{hidden, QStringLiteral("QT_FONT_DPI=192")} << true;
 }
 
 void TestFontSettings::sameUnderAnyFontSetting()
 {
     QFETCH(QStringList, settings);
+    QFETCH(bool, scaled);
     const QString folder = m_dir.filePath(QString::fromUtf8(QTest::currentDataTag()));
     QVERIFY(QDir().mkpath(folder));
     const QString failed = GrabSteps(folder, settings);
     QVERIFY2(failed.isEmpty(), qPrintable(failed));
-    for (int step = 1; step <= 4; ++step) {
+    for (int step = 1; step <= kStepCount; ++step) {
         const QString name = QStringLiteral("step%1.png").arg(step);
-        const QImage expected(QDir(m_normal).filePath(name));
+        const QImage expected(QDir(scaled ? m_scaled : m_normal).filePath(name));
         const QImage shown(QDir(folder).filePath(name));
         QVERIFY2(!expected.isNull() && !shown.isNull(), qPrintable(name));
         if (shown != expected) {
@@ -94,7 +105,10 @@ void TestFontSettings::sameUnderAnyFontSetting()
                 shown.save(keep + QStringLiteral("/fonts-%1-%2").arg(QString::fromUtf8(QTest::currentDataTag())
                                                                           .replace(QLatin1Char(' '), QLatin1Char('-')),
                                                                       name));
-            QFAIL(qPrintable(QStringLiteral("%1 differs from the grab with the test's own font settings").arg(name)));
+            QFAIL(qPrintable(QStringLiteral("%1 (%2 x %3) differs from the grab of its scale with the test's own "
+                                            "font settings (%4 x %5)")
+                                 .arg(name).arg(shown.width()).arg(shown.height())
+                                 .arg(expected.width()).arg(expected.height())));
         }
     }
 }

@@ -4,6 +4,8 @@
 #include "testmain.h"
 #include "trainer.h"
 
+#include "inputclock.h"
+
 #include <QKeyEvent>
 
 namespace {
@@ -13,25 +15,26 @@ struct KeyStroke {
     Qt::KeyboardModifiers modifiers;
 };
 
-void Send(QWidget *to, QEvent::Type type, KeyStroke stroke, bool autoRepeat = false)
+// As the window system delivers keys: to the window, which hands them to its focused control.
+void Send(TForm *to, QEvent::Type type, KeyStroke stroke, bool autoRepeat = false)
 {
     QKeyEvent event(type, stroke.key, stroke.modifiers, QString(), autoRepeat);
-    QApplication::sendEvent(to, &event);
+    QApplication::sendEvent(to->windowHandle(), &event);
 }
 
-void Stroke(QWidget *to, KeyStroke stroke)
+void Stroke(TForm *to, KeyStroke stroke)
 {
     Send(to, QEvent::KeyPress, stroke);
     Send(to, QEvent::KeyRelease, stroke);
 }
 
-// Shows the window with its button focused, once the button takes keys.
-void ShowReady(TForm *form, TButton *button)
+// Shows the window with its button focused, and lets the window's key guard run out.
+void ShowReady(TForm *form, TButton *button, TInputClock &clock)
 {
     form->Show();
     QVERIFY(QTest::qWaitForWindowActive(form));
     button->setFocus();
-    QTRY_VERIFY(button->AcceptsKeys());
+    clock.now += TInputGuard::kKeyGuard;
 }
 
 }  // namespace
@@ -63,19 +66,21 @@ void TestKeys::secondPressCannotSkipTheNextStep_data()
 void TestKeys::secondPressCannotSkipTheNextStep()
 {
     QFETCH(KeyStroke, stroke);
+    TInputClock clock;
     TTrainer trainer;
-    ShowReady(Form3, Form3->Button1);
-    Stroke(Form3->Button1, stroke);
+    ShowReady(Form3, Form3->Button1, clock);
+    Stroke(Form3, stroke);
     QVERIFY(Form4->isVisible() && !Form3->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(Form4));
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(Form4->Button1));
 
-    QTest::qWait(150);
-    Stroke(QApplication::focusWidget(), stroke);
+    clock.now += std::chrono::milliseconds(150);
+    Stroke(Form4, stroke);
     QVERIFY(Form4->isVisible());
     QVERIFY(!Application->Terminated());
 
-    QTRY_VERIFY(Form4->Button1->AcceptsKeys());
-    Stroke(Form4->Button1, stroke);
+    clock.now += TInputGuard::kKeyGuard;
+    Stroke(Form4, stroke);
     QVERIFY(!Form4->isVisible());
     QVERIFY(Application->Terminated());
 }
@@ -93,21 +98,26 @@ void TestKeys::strayKeyEventsPressNothing()
 {
     QFETCH(int, kind);
     const KeyStroke returnKey{Qt::Key_Return, Qt::NoModifier};
+    TInputClock clock;
     TTrainer trainer;
-    ShowReady(Form2, Form2->Button1);
+    ShowReady(Form2, Form2->Button1, clock);
     TButton *button = Form2->Button1;
     switch (kind) {
     case 0:
-        Send(button, QEvent::KeyPress, returnKey, true);
-        Send(button, QEvent::KeyRelease, returnKey, true);
+        Send(Form2, QEvent::KeyPress, returnKey, true);
+        Send(Form2, QEvent::KeyRelease, returnKey, true);
         break;
-    case 1: Send(button, QEvent::KeyRelease, returnKey); break;
-    case 2:
-        Send(button, QEvent::KeyPress, returnKey);
+    case 1: Send(Form2, QEvent::KeyRelease, returnKey); break;
+    case 2: {
+        // Sent to the button itself: the window would hand the release to the box.
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(button, &press);
         Form2->Edit1->setFocus();
-        Send(button, QEvent::KeyRelease, returnKey);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(button, &release);
         break;
-    case 3: Stroke(button, {Qt::Key_Return, Qt::ControlModifier}); break;
+    }
+    case 3: Stroke(Form2, {Qt::Key_Return, Qt::ControlModifier}); break;
     }
     QVERIFY(!Form3->isVisible());
     QVERIFY(Form2->isVisible());
@@ -118,28 +128,31 @@ void TestKeys::strayKeyEventsPressNothing()
 void TestKeys::heldKeyPressesOnce()
 {
     const KeyStroke returnKey{Qt::Key_Return, Qt::NoModifier};
+    TInputClock clock;
     TTrainer trainer;
     int clicks = 0;
-    ShowReady(Form1, Form1->Button1);
+    ShowReady(Form1, Form1->Button1, clock);
     QObject::connect(Form1->Button1, &QPushButton::clicked, [&clicks] { ++clicks; });
-    Send(Form1->Button1, QEvent::KeyPress, returnKey);
+    Send(Form1, QEvent::KeyPress, returnKey);
     for (int i = 0; i < 10; ++i) {
-        Send(Form1->Button1, QEvent::KeyRelease, returnKey, true);
-        Send(Form1->Button1, QEvent::KeyPress, returnKey, true);
+        Send(Form1, QEvent::KeyRelease, returnKey, true);
+        Send(Form1, QEvent::KeyPress, returnKey, true);
     }
     QCOMPARE(clicks, 0);
     QVERIFY(Form1->Button1->isDown());
-    Send(Form1->Button1, QEvent::KeyRelease, returnKey);
+    Send(Form1, QEvent::KeyRelease, returnKey);
     QCOMPARE(clicks, 1);
     QVERIFY(Form2->isVisible() && !Form1->isVisible());
 }
 
 void TestKeys::mouseActsAtOnce()
 {
+    TInputClock clock;
     TTrainer trainer;
     Form1->Show();
-    QVERIFY(!Form1->Button1->AcceptsKeys());
-    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    QVERIFY(!Form1->InputGuard().AcceptsKeys());
+    QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {}, Form1->Button1->geometry().center());
     QVERIFY(Form2->isVisible());
 }
 

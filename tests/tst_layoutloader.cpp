@@ -59,7 +59,7 @@ void TestLayoutLoader::builtInLayoutsLoad_data()
     QTest::addColumn<int>("form");
     for (const auto &[edition, folder] : {std::pair{"wide", MAILTRAINER_WIDE_LAYOUTS},
                                           std::pair{"compact", MAILTRAINER_COMPACT_LAYOUTS}})
-        for (int form = 1; form <= 4; ++form)
+        for (int form = 1; form <= kStepCount; ++form)
             QTest::addRow("%s TFORM%d", edition, form) << QString::fromUtf8(folder) << form;
 }
 

@@ -1,15 +1,19 @@
 // The pages the pictures are rendered from report where they draw; both editions lay
 // their controls on the same pictures at other offsets, and in each of them every
 // control must lie on what it covers without cutting anything else the page draws.
+// At the desktop scales 1, 1.25, 1.5, 1.75 and 2 alike: a control covers the device
+// pixels its rectangle touches, the page is drawn scaled from its own origin.
 
 #include "testmain.h"
 
 #include "layoutfiles.h"
+#include "trainer.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QtMath>
 
 namespace {
 
@@ -19,18 +23,22 @@ constexpr int kSnug = 8;
 
 const char *const kEditions[] = {"wide", "compact"};
 
-QRect BoxOf(const QJsonValue &value)
+// A box the page reports, in device pixels at `scale` from the picture's origin.
+QRectF BoxOf(const QJsonValue &value, qreal scale)
 {
     const QJsonArray box = value.toArray();
-    return {box[0].toInt(), box[1].toInt(), box[2].toInt(), box[3].toInt()};
+    return {box[0].toInt() * scale, box[1].toInt() * scale, box[2].toInt() * scale, box[3].toInt() * scale};
 }
 
-QString Describe(const QRect &r) { return QStringLiteral("(%1, %2) %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()); }
+QString Describe(const QRectF &r)
+{
+    return QStringLiteral("(%1, %2) %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
 
 struct Edition {
     QString name;
     TFormLayout layout;
-    QHash<QString, QRect> onPicture;  // each control's rectangle in picture coordinates
+    QHash<QString, QRectF> onPicture;  // each control's device pixels, from the picture's origin
 };
 
 }  // namespace
@@ -45,13 +53,16 @@ private slots:
 void TestOverlay::controlsLieOnThePage_data()
 {
     QTest::addColumn<int>("form");
-    for (int form = 1; form <= 4; ++form)
-        QTest::addRow("TFORM%d", form) << form;
+    QTest::addColumn<qreal>("scale");
+    for (int form = 1; form <= kStepCount; ++form)
+        for (const qreal scale : {1.0, 1.25, 1.5, 1.75, 2.0})
+            QTest::addRow("TFORM%d at %gx", form, scale) << form << scale;
 }
 
 void TestOverlay::controlsLieOnThePage()
 {
     QFETCH(int, form);
+    QFETCH(qreal, scale);
     const QString folders[] = {QStringLiteral(MAILTRAINER_WIDE_LAYOUTS), QStringLiteral(MAILTRAINER_COMPACT_LAYOUTS)};
     std::vector<Edition> editions;
     for (int e = 0; e < 2; ++e) {
@@ -60,8 +71,10 @@ void TestOverlay::controlsLieOnThePage()
         Edition edition{QString::fromLatin1(kEditions[e]), *layout, {}};
         // The first control is the page; everything else is placed relative to its origin.
         const TControlLayout &page = edition.layout.controls.front();
+        const QPointF origin = QPointF(page.left, page.top) * scale;
         for (const TControlLayout &c : edition.layout.controls)
-            edition.onPicture.insert(c.name, QRect(c.left - page.left, c.top - page.top, c.width, c.height));
+            edition.onPicture.insert(
+                c.name, QRectF(DevicePixels(QRect(c.left, c.top, c.width, c.height), scale)).translated(-origin));
         editions.push_back(std::move(edition));
     }
     const QString picture = editions[0].layout.controls.front().As<TImageLayout>().pictureName;
@@ -75,24 +88,26 @@ void TestOverlay::controlsLieOnThePage()
     const QJsonArray drawn = boxes.value(QLatin1String("visible")).toArray();
     QVERIFY2(!drawn.isEmpty(), qPrintable(picture + " reports nothing drawn"));
 
+    // A control's edge may fall inside a device pixel, which the control then covers.
+    const qreal snug = kSnug * scale + (scale == qFloor(scale) ? 0 : 1);
     QStringList faults;
     for (const Edition &edition : editions) {
         const auto fault = [&](const QString &what) { faults << edition.name + QStringLiteral(": ") + what; };
         for (auto it = fields.begin(); it != fields.end(); ++it) {
-            const QRect field = BoxOf(it.value()), control = edition.onPicture.value(it.key());
-            const QMargins inset(field.left() - control.left(), field.top() - control.top(),
-                                 control.right() - field.right(), control.bottom() - field.bottom());
+            const QRectF field = BoxOf(it.value(), scale), control = edition.onPicture.value(it.key());
+            const QMarginsF inset(field.left() - control.left(), field.top() - control.top(),
+                                  control.right() - field.right(), control.bottom() - field.bottom());
             if (!edition.onPicture.contains(it.key()))
                 fault(it.key() + QStringLiteral(" is marked on the page but not in the layout"));
-            else if (!control.contains(field) || std::max({inset.left(), inset.top(), inset.right(), inset.bottom()}) > kSnug)
+            else if (!control.contains(field) || std::max({inset.left(), inset.top(), inset.right(), inset.bottom()}) > snug)
                 fault(QStringLiteral("%1 at %2 does not lie on its field at %3")
                           .arg(it.key(), Describe(control), Describe(field)));
         }
         for (auto it = hidden.begin(); it != hidden.end(); ++it)
             for (const QJsonValue &box : it.value().toArray())
-                if (!edition.onPicture.value(it.key()).contains(BoxOf(box)))
+                if (!edition.onPicture.value(it.key()).contains(BoxOf(box, scale)))
                     fault(QStringLiteral("%1 at %2 does not hide its element at %3")
-                              .arg(it.key(), Describe(edition.onPicture.value(it.key())), Describe(BoxOf(box))));
+                              .arg(it.key(), Describe(edition.onPicture.value(it.key())), Describe(BoxOf(box, scale))));
 
         // Every native control lies on a marked field, every patch and opaque label hides
         // a marked element; the rest stand where the page draws nothing (checked below).
@@ -113,11 +128,11 @@ void TestOverlay::controlsLieOnThePage()
     for (const TControlLayout &c : editions[0].layout.controls) {
         if (!HidesPicture(c))
             continue;
-        const QRect wide = editions[0].onPicture.value(c.name), compact = editions[1].onPicture.value(c.name, wide);
-        const QRect both = wide & compact, either = wide | compact;
+        const QRectF wide = editions[0].onPicture.value(c.name), compact = editions[1].onPicture.value(c.name, wide);
+        const QRectF both = wide & compact, either = wide | compact;
         for (const QJsonValue &value : drawn) {
             const QJsonObject element = value.toObject();
-            const QRect box = BoxOf(element.value(QLatin1String("box")));
+            const QRectF box = BoxOf(element.value(QLatin1String("box")), scale);
             if (!box.intersects(wide) && !box.intersects(compact))
                 continue;
             const bool panel = element.value(QLatin1String("kind")).toString() == QLatin1String("box") && box.contains(either);

@@ -1,18 +1,15 @@
 // A picture's pixels: bitmaps read without Qt's reader give Qt's pixels, a picture of
-// one colour is drawn as its pixels would be, pixels let go of are decoded again
-// unchanged and leave the process at once, and pictures loaded in the background are
-// the same as those loaded on demand, failures included.
+// one colour is drawn as its pixels would be, and pixels let go of are decoded again
+// unchanged and leave the process at once.
 
 #include "testmain.h"
 
 #include "media/graphics.h"
-#include "media/picturestore.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <QtEndian>
 
 #include <turbojpeg.h>
@@ -116,7 +113,6 @@ private slots:
     void pixelsLetGoOfAreDecodedAgain();
     void pixelsLetGoOfLeaveTheProcess_data();
     void pixelsLetGoOfLeaveTheProcess();
-    void backgroundLoadingGivesWhatLoadingOnDemandGives();
 };
 
 void TestPicturePixels::plainBitmapsReadAsQtReadsThem_data()
@@ -153,7 +149,7 @@ void TestPicturePixels::picturesOfOneColour_data()
     QImage white(64, 48, QImage::Format_RGB32);
     white.fill(Qt::white);
     QImage dot = white;
-    dot.setPixel(33, 17, qRgb(240, 240, 240));  // lost in an eighth, not at full size
+    dot.setPixel(33, 17, qRgb(240, 240, 240));
     QTest::newRow("all white") << white << true;
     QTest::newRow("white with one grey pixel") << dot << false;
     QTest::newRow("gradient") << Gradient(64, 48) << false;
@@ -235,42 +231,6 @@ void TestPicturePixels::pixelsLetGoOfLeaveTheProcess()
     QVERIFY2(shown - ResidentBytes() >= pixels * 9 / 10,
              qPrintable(QStringLiteral("%1 KiB resident before letting go, %2 KiB after; the pixels take %3 KiB")
                             .arg(shown / 1024).arg(ResidentBytes() / 1024).arg(pixels / 1024)));
-}
-
-void TestPicturePixels::backgroundLoadingGivesWhatLoadingOnDemandGives()
-{
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    QFile::copy(QStringLiteral(MAILTRAINER_PICTURES "/PicStartPage.bmp"), folder.filePath("Good.bmp"));
-    QFile::copy(QStringLiteral(MAILTRAINER_PICTURES "/PicSent.jpg"), folder.filePath("Sent.jpg"));
-    QFile broken(folder.filePath("Broken.jpg"));
-    QVERIFY(broken.open(QIODevice::WriteOnly));
-    QFile sent(QStringLiteral(MAILTRAINER_PICTURES "/PicSent.jpg"));
-    QVERIFY(sent.open(QIODevice::ReadOnly));
-    broken.write(sent.readAll().left(4000));
-    broken.close();
-
-    TPictureStore onDemand(folder.path());
-    TPictureStore background(folder.path());
-    background.LoadAllInBackground();
-    for (const QString &name : {QStringLiteral("Broken"), QStringLiteral("Good"), QStringLiteral("Sent")}) {
-        const TResult<TGraphicRef> expected = onDemand.Get(name);
-        const TResult<TGraphicRef> got = background.Get(name);
-        QCOMPARE(bool(got), bool(expected));
-        if (!expected) {
-            QCOMPARE(got.Error(), expected.Error());
-            continue;
-        }
-        QCOMPARE((*got)->Kind(), (*expected)->Kind());
-        QCOMPARE((*got)->Image(), (*expected)->Image());
-    }
-    // A bitmap copied out of its file is dropped once decoded and read again when needed.
-    const TResult<TGraphicRef> bitmap = background.Get(QStringLiteral("Good"));
-    const QImage shown = (*bitmap)->Image();
-    (*bitmap)->Hold();
-    (*bitmap)->LetGo();
-    QVERIFY(!(*bitmap)->Decoded());
-    QCOMPARE((*bitmap)->Image(), shown);
 }
 
 MAILTRAINER_TEST_MAIN(TestPicturePixels)

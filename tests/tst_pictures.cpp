@@ -1,14 +1,19 @@
-// The stored pictures decode to the size the layouts were measured on; broken files
-// are refused with the decoding library's own reason.
+// The stored pictures decode to the size the layouts were measured on, and their double
+// sizes to twice that; broken files are refused with the decoding library's own reason,
+// by their header when loaded or when a window that shows them is shown.
 
+#include "boxcloser.h"
 #include "testmain.h"
 
-#include "media/checkedpictures.h"
+#include "base/failure.h"
+#include "layout/layoutloader.h"
 #include "media/graphics.h"
 #include "media/picturestore.h"
+#include "window/formbuilder.h"
+#include "window/stepwindow.h"
 
-#include <QDir>
 #include <QFile>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -22,34 +27,43 @@ private slots:
     void decodedOnceAndShared();
     void brokenFilesAreRefused_data();
     void brokenFilesAreRefused();
+    void undecodablePictureIsTriedOnceAndDrawsNothing();
+    void undecodablePictureFailsTheShow();
     void unknownNameListsTheKnownOnes();
-    void recordsMatchTheBuiltInPictures();
-    void onlyTheRecordedBytesSkipTheCheck_data();
-    void onlyTheRecordedBytesSkipTheCheck();
     void oversizedPicturesAreRefusedUndecoded_data();
     void oversizedPicturesAreRefusedUndecoded();
+    void unfitDoubleSizesAreRefused_data();
+    void unfitDoubleSizesAreRefused();
+    void doubleSizeThatWillNotDecodeFallsBack();
 };
 
 void TestPictures::storedPicturesDecode_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("kind");
-    QTest::newRow("start page") << "PicStartPage" << int(TGraphicKind::Bitmap);
-    QTest::newRow("registration") << "PicRegistration" << int(TGraphicKind::JpegImage);
-    QTest::newRow("compose") << "PicCompose" << int(TGraphicKind::JpegImage);
-    QTest::newRow("sent") << "PicSent" << int(TGraphicKind::JpegImage);
-    QTest::newRow("white patch") << "PicWhitePatch" << int(TGraphicKind::JpegImage);
+    QTest::addColumn<bool>("doubleSize");
+    QTest::newRow("start page") << "PicStartPage" << int(TGraphicKind::Bitmap) << true;
+    QTest::newRow("registration") << "PicRegistration" << int(TGraphicKind::JpegImage) << true;
+    QTest::newRow("compose") << "PicCompose" << int(TGraphicKind::JpegImage) << true;
+    QTest::newRow("sent") << "PicSent" << int(TGraphicKind::JpegImage) << true;
+    // Of one colour: drawn at any scale as it is.
+    QTest::newRow("white patch") << "PicWhitePatch" << int(TGraphicKind::JpegImage) << false;
 }
 
 void TestPictures::storedPicturesDecode()
 {
     QFETCH(QString, name);
     QFETCH(int, kind);
+    QFETCH(bool, doubleSize);
     TPictureStore store;
     TResult<TGraphicRef> picture = store.Get(name);
     QVERIFY2(picture, qPrintable(picture.Error()));
     QCOMPARE(int((*picture)->Kind()), kind);
     QCOMPARE((*picture)->Image().size(), QSize(948, 673));
+    const TGraphic *twice = (*picture)->DoubleSize();
+    QCOMPARE(twice != nullptr, doubleSize);
+    if (twice)
+        QCOMPARE(twice->Image().size(), QSize(1896, 1346));
 }
 
 void TestPictures::decodedOnceAndShared()
@@ -82,29 +96,30 @@ void TestPictures::brokenFilesAreRefused_data()
 
     QTest::addColumn<bool>("asJpeg");
     QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<bool>("byHeader");  // refused when loaded; otherwise when first decoded
     QTest::addColumn<QString>("reason");  // part of the decoder's own message
-    QTest::newRow("truncated JPEG") << true << jpeg.left(jpeg.size() / 2) << "Premature end of JPEG file";
-    QTest::newRow("not a JPEG") << true << QByteArray("GIF89a\x01\x00\x01\x00", 10) << "Not a JPEG file";
-    QTest::newRow("empty JPEG") << true << QByteArray() << "Invalid argument";
-    QTest::newRow("BMP data given as JPEG") << true << bmp << "Not a JPEG file";
-    QTest::newRow("truncated BMP") << false << bmp.left(bmp.size() - 1) << "the file is cut off";
-    QTest::newRow("BMP header only") << false << bmp.left(40) << "the file is cut off";
+    QTest::newRow("truncated JPEG") << true << jpeg.left(jpeg.size() / 2) << false << "Premature end of JPEG file";
+    QTest::newRow("not a JPEG") << true << QByteArray("GIF89a\x01\x00\x01\x00", 10) << true << "Not a JPEG file";
+    QTest::newRow("empty JPEG") << true << QByteArray() << true << "Invalid argument";
+    QTest::newRow("BMP data given as JPEG") << true << bmp << true << "Not a JPEG file";
+    QTest::newRow("truncated BMP") << false << bmp.left(bmp.size() - 1) << true << "the file is cut off";
+    QTest::newRow("BMP header only") << false << bmp.left(40) << true << "the file is cut off";
     QByteArray sevenBits = bmp;
     sevenBits[28] = 7;  // bits a pixel: no bitmap has 7
     // Qt's own reason, in Russian as every Qt text is.
-    QTest::newRow("BMP of 7 bits a pixel") << false << sevenBits << "Не удалось прочитать данные изображения";
+    QTest::newRow("BMP of 7 bits a pixel") << false << sevenBits << false << "Не удалось прочитать данные изображения";
     // Qt would read both as what they are.
-    QTest::newRow("JPEG data given as BMP") << false << jpeg
+    QTest::newRow("JPEG data given as BMP") << false << jpeg << true
                                             << "the file is no Windows bitmap: it does not start with \"BM\"";
     QTest::newRow("GIF given as BMP") << false << QByteArray::fromBase64("R0lGODdhLLgsAAAANiwAAAAAJwAAAAAAAAA=")
-                                      << "the file is no Windows bitmap";
+                                      << true << "the file is no Windows bitmap";
     // Qt makes a 32 x 32768 picture of the 30 bytes below, out of nothing.
     QTest::newRow("BMP header of no known size")
-        << false << QByteArray::fromBase64("Qk0AALQDAAAAAQAAAAAAtAMAIAAAgAEAGAAAAAA7")
+        << false << QByteArray::fromBase64("Qk0AALQDAAAAAQAAAAAAtAMAIAAAgAEAGAAAAAA7") << true
         << "the bitmap header of 242688 bytes is of no known kind (12, or 40 to 124)";
-    QTest::newRow("BMP cut off in its header") << false << bmp.left(30)
+    QTest::newRow("BMP cut off in its header") << false << bmp.left(30) << true
                                                << "the file is cut off: it holds 30 of the 54 bytes";
-    QTest::newRow("BMP cut off before its header size") << false << bmp.left(16)
+    QTest::newRow("BMP cut off before its header size") << false << bmp.left(16) << true
                                                         << "the file is cut off: it holds 16 of the 18 bytes";
 }
 
@@ -112,83 +127,100 @@ void TestPictures::brokenFilesAreRefused()
 {
     QFETCH(bool, asJpeg);
     QFETCH(QByteArray, data);
+    QFETCH(bool, byHeader);
     QFETCH(QString, reason);
     QVERIFY2(!reason.isEmpty(), "every row names the reason the decoder gives");
     TResult<TGraphicRef> picture = asJpeg ? TJpegImage::LoadFromData(data) : TBitmap::LoadFromData(data);
-    QVERIFY(!picture);
-    QVERIFY2(picture.Error().contains(reason), qPrintable(picture.Error()));
-}
-
-// What the build recorded is what checking the built-in files finds today.
-void TestPictures::recordsMatchTheBuiltInPictures()
-{
-    const QByteArray text = ReadFile(QStringLiteral(":/pictures/") + QLatin1String(kCheckedPicturesFile));
-    if (text.isEmpty())
-        QSKIP("this build records no checked pictures");
-    const TCheckedPictures records = ReadCheckedPictures(text);
-    const QStringList jpegs = QDir(QStringLiteral(":/pictures")).entryList({QStringLiteral("*.jpg")});
-    QVERIFY(!jpegs.isEmpty());
-    QCOMPARE(QStringList(records.keys()).size(), jpegs.size());
-    for (const QString &name : jpegs) {
-        const QByteArray file = ReadFile(QStringLiteral(":/pictures/") + name);
-        const auto record = MatchingRecord(records, name, file);
-        QVERIFY2(record, qPrintable(name));
-        const TResult<TGraphicRef> checked = TJpegImage::LoadFromData(file);
-        QVERIFY2(checked, qPrintable(checked.Error()));
-        QCOMPARE(record->size, (*checked)->Size());
-        QCOMPARE(record->maybeSolid, (*checked)->MaySeemSolid());
+    QCOMPARE(!picture, byHeader);
+    if (byHeader) {
+        QVERIFY2(picture.Error().contains(reason), qPrintable(picture.Error()));
+        return;
     }
+    (*picture)->Hold();
+    QVERIFY(!(*picture)->Decoded());
+    QVERIFY2((*picture)->Fault().contains(reason), qPrintable((*picture)->Fault()));
+    (*picture)->LetGo();
 }
 
-// A record claims a size the picture does not have, so the size shows whether the file
-// was taken on its record or checked in full.
-void TestPictures::onlyTheRecordedBytesSkipTheCheck_data()
-{
-    const QByteArray jpeg = ReadFile(QStringLiteral(":/pictures/PicCompose.jpg"));
-    QVERIFY(!jpeg.isEmpty());
-    QByteArray flipped = jpeg;
-    flipped[flipped.size() / 2] = char(flipped[flipped.size() / 2] ^ 0x01);
+namespace {
 
-    QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<QSize>("size");  // empty: refused
-    QTest::addColumn<QString>("reason");
-    QTest::newRow("the recorded bytes") << jpeg << QSize(10, 10) << QString();
-    QTest::newRow("one bit changed") << flipped << QSize(948, 673) << QString();
-    QTest::newRow("cut off") << jpeg.left(jpeg.size() / 2) << QSize() << "Premature end of JPEG file";
-    QTest::newRow("longer") << jpeg + QByteArray(16, '\0') << QSize(948, 673) << QString();
+int g_decodes = 0;
+
+QImage NeverDecodes(const QByteArray &, QString *error)
+{
+    ++g_decodes;
+    *error = QStringLiteral("the file ends too soon");
+    return {};
 }
 
-void TestPictures::onlyTheRecordedBytesSkipTheCheck()
+}  // namespace
+
+// A file that does not decode keeps its reason; drawing it again, or showing it again,
+// does not decode it again, and draws nothing over what lies below.
+void TestPictures::undecodablePictureIsTriedOnceAndDrawsNothing()
 {
-    QFETCH(QByteArray, file);
-    QFETCH(QSize, size);
-    QFETCH(QString, reason);
-    const QByteArray recorded = ReadFile(QStringLiteral(":/pictures/PicCompose.jpg"));
+    g_decodes = 0;
+    const TGraphic picture(TGraphicKind::JpegImage, QSize(8, 8), QByteArray("x"), &NeverDecodes);
+    QImage canvas(8, 8, QImage::Format_RGB32);
+    canvas.fill(Qt::red);
+    const QImage before = canvas;
+    picture.Hold();
+    for (int paint = 0; paint < 3; ++paint) {
+        QPainter painter(&canvas);
+        picture.Draw(painter, QRect(0, 0, 8, 8));
+    }
+    picture.LetGo();
+    picture.Hold();
+    QCOMPARE(g_decodes, 1);
+    QCOMPARE(picture.Fault(), QStringLiteral("the file ends too soon"));
+    QCOMPARE(canvas, before);
+    picture.LetGo();
+}
+
+namespace {
+
+class TPictureForm : public TForm {
+public:
+    static const TFormClass &Class()
+    {
+        static const TFormClass cls = TFormClass::Of<TPictureForm>(QStringLiteral("TPictureForm"))
+                                          .Member(QStringLiteral("Image1"), &TPictureForm::Image1);
+        return cls;
+    }
+    TImage *Image1 = nullptr;
+};
+
+}  // namespace
+
+// Showing a window whose picture does not decode is a failure reported where the show
+// was asked for, naming the window, the control, the picture and the decoder's reason;
+// the window stays hidden.
+void TestPictures::undecodablePictureFailsTheShow()
+{
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
-    const auto write = [&](const QString &name, const QByteArray &bytes) {
-        QFile out(folder.filePath(name));
-        return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
-    };
-    QVERIFY(write(QStringLiteral("PicCompose.jpg"), file));
-    QVERIFY(write(QLatin1String(kCheckedPicturesFile),
-                  QStringLiteral("PicCompose.jpg %1 %2 10 10 0\n")
-                      .arg(recorded.size())
-                      .arg(PictureDigest(recorded), 16, 16, QLatin1Char('0'))
-                      .toUtf8()));
-    for (const bool background : {false, true}) {
-        TPictureStore store(folder.path());
-        if (background)
-            store.LoadAllInBackground();
-        const TResult<TGraphicRef> picture = store.Get(QStringLiteral("PicCompose"));
-        if (size.isEmpty()) {
-            QVERIFY(!picture);
-            QVERIFY2(picture.Error().contains(reason), qPrintable(picture.Error()));
-        } else {
-            QVERIFY2(picture, qPrintable(picture.Error()));
-            QCOMPARE((*picture)->Size(), size);
-        }
-    }
+    QFile cut(folder.filePath(QStringLiteral("PicCut.jpg")));
+    QVERIFY(cut.open(QIODevice::WriteOnly));
+    const QByteArray jpeg = ReadFile(QStringLiteral(":/pictures/PicCompose.jpg"));
+    cut.write(jpeg.left(jpeg.size() / 2));
+    cut.close();
+    TPictureStore pictures(folder.path());
+    TResult<TFormLayout> layout = LoadFormLayout(QStringLiteral("TPICTUREFORM"), R"({
+      "class name": "TPictureForm", "name": "PictureForm", "caption": "", "left": 0, "top": 0,
+      "client width": 100, "client height": 80, "placement": "poScreenCenter",
+      "controls": [ { "kind": "TImage", "name": "Image1", "left": 0, "top": 0, "width": 100, "height": 80,
+                      "picture": "PicCut" } ] })", TPictureForm::Class(), pictures);
+    QVERIFY2(layout, qPrintable(layout.Error()));
+    TPictureForm form;
+    BuildForm(form, std::move(*layout), TPictureForm::Class());
+
+    TBoxCloser closer;
+    for (int click = 0; click < 2; ++click)
+        RunHandler([&] { form.Show(); });
+    QVERIFY(!form.isVisible());
+    const QString expected = QStringLiteral("TPICTUREFORM: Image1: \"picture\": PicCut does not decode: "
+                                            "Premature end of JPEG file");
+    QTRY_COMPARE(closer.shown, (QStringList{expected, expected}));
 }
 
 void TestPictures::unknownNameListsTheKnownOnes()
@@ -252,6 +284,75 @@ void TestPictures::oversizedPicturesAreRefusedUndecoded()
     TResult<TGraphicRef> picture = asJpeg ? TJpegImage::LoadFromData(data) : TBitmap::LoadFromData(data);
     QVERIFY(!picture);
     QVERIFY2(picture.Error().startsWith(reason), qPrintable(picture.Error()));
+}
+
+namespace {
+
+// A picture folder holding the built-in PicCompose.jpg and, as 2x/<twiceName>, `twice`.
+bool WriteFolder(const QTemporaryDir &folder, const QString &twiceName, const QByteArray &twice)
+{
+    QDir dir(folder.path());
+    QFile one(dir.filePath(QStringLiteral("PicCompose.jpg")));
+    QFile two(dir.filePath(QStringLiteral("2x/") + twiceName));
+    return dir.mkdir(QStringLiteral("2x")) && one.open(QIODevice::WriteOnly) &&
+           one.write(ReadFile(QStringLiteral(":/pictures/PicCompose.jpg"))) > 0 && two.open(QIODevice::WriteOnly) &&
+           two.write(twice) == twice.size();
+}
+
+}  // namespace
+
+void TestPictures::unfitDoubleSizesAreRefused_data()
+{
+    const QByteArray one = ReadFile(QStringLiteral(":/pictures/PicCompose.jpg"));
+    QTest::addColumn<QString>("twiceName");
+    QTest::addColumn<QByteArray>("twice");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("the same size") << "PicCompose.jpg" << one
+                                   << "cannot use 2x/PicCompose.jpg: it is 948 x 673 pixels, not twice the "
+                                      "picture's 948 x 673";
+    QTest::newRow("a pixel short") << "PicCompose.jpg" << WithAnnouncedSize(one, true, 1895, 1346)
+                                   << "cannot use 2x/PicCompose.jpg: it is 1895 x 1346 pixels, not twice the "
+                                      "picture's 948 x 673";
+    QTest::newRow("no JPEG") << "PicCompose.jpg" << QByteArray("GIF89a\x01\x00\x01\x00", 10)
+                             << "cannot use 2x/PicCompose.jpg: Not a JPEG file: starts with 0x47 0x49";
+    QTest::newRow("a bitmap") << "PicCompose.bmp" << ReadFile(QStringLiteral(":/pictures/PicStartPage.bmp"))
+                              << "2x/PicCompose.bmp: a double-size version must be a JPEG";
+}
+
+void TestPictures::unfitDoubleSizesAreRefused()
+{
+    QFETCH(QString, twiceName);
+    QFETCH(QByteArray, twice);
+    QFETCH(QString, error);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid() && WriteFolder(folder, twiceName, twice));
+    TPictureStore store(folder.path());
+    const TResult<TGraphicRef> picture = store.Get(QStringLiteral("PicCompose"));
+    QVERIFY(!picture);
+    QCOMPARE(picture.Error(), error);
+}
+
+// Only the header of a double size is read when it is loaded: one whose pixels do not
+// decode is said once, and the picture is drawn from its first version, scaled.
+void TestPictures::doubleSizeThatWillNotDecodeFallsBack()
+{
+    const QByteArray twice = ReadFile(QStringLiteral(":/pictures/2x/PicCompose.jpg"));
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid() && WriteFolder(folder, QStringLiteral("PicCompose.jpg"), twice.left(twice.size() / 2)));
+    TPictureStore store(folder.path());
+    const TResult<TGraphicRef> picture = store.Get(QStringLiteral("PicCompose"));
+    QVERIFY2(picture, qPrintable(picture.Error()));
+    QImage shown(QSize(948, 673) * 2, QImage::Format_RGB32);
+    shown.setDevicePixelRatio(2);
+    QTest::ignoreMessage(QtWarningMsg, "cannot decode 2x/PicCompose.jpg: the picture is drawn from its first version");
+    for (int drawing = 0; drawing < 2; ++drawing) {
+        shown.fill(Qt::black);
+        QPainter painter(&shown);
+        (*picture)->Draw(painter, QRect(0, 0, 948, 673));
+        painter.end();
+        const QRgb expected = (*picture)->Image().pixel(500, 300);
+        QCOMPARE(shown.pixel(1000, 600), expected);
+    }
 }
 
 MAILTRAINER_TEST_MAIN(TestPictures)

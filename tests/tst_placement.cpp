@@ -27,6 +27,16 @@ TScreenInfo ThreeScreens(std::optional<int> active)
     return s;
 }
 
+// Two monitors; the desktop spans both.
+TScreenInfo TwoScreens(QRect first, QRect second, int primary = 0)
+{
+    TScreenInfo s;
+    s.monitors = {first, second};
+    s.desktop = first.united(second);
+    s.primary = primary;
+    return s;
+}
+
 TPlacementRequest Request(TPosition mode, QSize client, TScreenInfo screens)
 {
     TPlacementRequest r;
@@ -51,6 +61,8 @@ class TestPlacement : public QObject {
 private slots:
     void place_data();
     void place();
+    void desktopCentre_data();
+    void desktopCentre();
 };
 
 void TestPlacement::place_data()
@@ -110,16 +122,12 @@ void TestPlacement::place_data()
         << Request(P::poScreenCenter, {1018, 706}, panelLeft) << QPoint(48, 31);
 
     // Several monitors.
-    QTest::newRow("desktop centre spans all monitors")
-        << Request(P::poDesktopCenter, {1024, 712}, ThreeScreens(1)) << QPoint(1088, 540);
     QTest::newRow("screen centre on the primary while it is active")
         << Request(P::poScreenCenter, {1018, 706}, ThreeScreens(0)) << QPoint(131, 159);
     QTest::newRow("screen centre with no active window stays on the primary")
         << Request(P::poScreenCenter, {1018, 706}, ThreeScreens(std::nullopt)) << QPoint(131, 159);
     QTest::newRow("screen centre moves to the active monitor")
         << Request(P::poScreenCenter, {1018, 706}, ThreeScreens(1)) << QPoint(1280 + 451, 187);
-    QTest::newRow("desktop centre is never moved")
-        << Request(P::poDesktopCenter, {1024, 712}, ThreeScreens(2)) << QPoint(1088, 540);
     QTest::newRow("around main, same monitor: unchanged")
         << AroundMain({944, 653}, QRect(1500, 100, 937, 614), ThreeScreens(1)) << QPoint(1497, 81);
     QTest::newRow("around main, shifted onto the active monitor")
@@ -128,13 +136,53 @@ void TestPlacement::place_data()
         << AroundMain({800, 600}, QRect(900, 700, 600, 400), ThreeScreens(2)) << QPoint(224, 1024 + 168);
     QTest::newRow("around main, past the right edge of the right-hand monitor: pulled back onto it")
         << AroundMain({944, 653}, QRect(2500, 100, 937, 614), ThreeScreens(1)) << QPoint(3200 - 944, 81);
-    TScreenInfo desktopPanel = ThreeScreens(1);
-    desktopPanel.available = {QRect(0, 0, 1280, 1024), QRect(1280, 0, 1920, 1040), QRect(0, 1024, 1024, 768)};
-    QTest::newRow("desktop centre across monitors: left spanning them")
-        << Request(P::poDesktopCenter, {1024, 712}, desktopPanel) << QPoint(1088, 540);
     QTest::newRow("around main, larger than the monitor: its left and top edges win")
         << AroundMain({1200, 900}, QRect(1000, 900, 600, 400), ThreeScreens(2)) << QPoint(0, 1024);
 }
+
+// A desktop-centred window never opens split across two monitors.
+void TestPlacement::desktopCentre_data()
+{
+    QTest::addColumn<TPlacementRequest>("request");
+    QTest::addColumn<QPoint>("expected");
+    const auto centred = [](QSize client, TScreenInfo screens) {
+        return Request(TPosition::poDesktopCenter, client, std::move(screens));
+    };
+    const QSize step2(1024, 712);
+    QTest::newRow("one monitor: its centre")
+        << centred(step2, OneScreen(1280, 1024)) << QPoint(128, 156);
+    QTest::newRow("across a seam: centred on the monitor holding the desktop's centre")
+        << centred(step2, ThreeScreens(std::nullopt)) << QPoint(1280 + 448, 184);
+    QTest::newRow("the active monitor plays no part")
+        << centred(step2, ThreeScreens(2)) << QPoint(1280 + 448, 184);
+
+    const QRect left(0, 0, 1920, 1080), right(1920, 0, 1920, 1080);
+    QTest::newRow("centre on the edge two monitors share: the primary, on the left")
+        << centred(step2, TwoScreens(left, right)) << QPoint(448, 184);
+    QTest::newRow("centre on the edge two monitors share: the primary, on the right")
+        << centred(step2, TwoScreens(left, right, 1)) << QPoint(1920 + 448, 184);
+    QTest::newRow("centre in the gap between two monitors: the primary")
+        << centred(step2, TwoScreens(QRect(0, 0, 1280, 1024), QRect(1600, 0, 1280, 1024), 1))
+        << QPoint(1600 + 128, 156);
+
+    // A 2560 x 1440 monitor with a 1024 x 768 one to its right: the desktop's centre lies
+    // on the large one, 256 pixels left of its right edge.
+    const TScreenInfo wideAndSmall = TwoScreens(QRect(0, 0, 2560, 1440), QRect(2560, 0, 1024, 768));
+    QTest::newRow("wholly on one monitor: the desktop's centre, unchanged")
+        << centred(step2, wideAndSmall) << QPoint(1280, 364);
+    QTest::newRow("reaching the edge exactly: still on one monitor")
+        << centred({1536, 712}, wideAndSmall) << QPoint(1024, 364);
+    TPlacementRequest framed = centred({1536, 712}, wideAndSmall);
+    framed.frame = QMargins(1, 20, 1, 1);
+    QTest::newRow("its frame over the edge: centred on that monitor") << framed << QPoint(512, 364);
+
+    TScreenInfo panel = ThreeScreens(std::nullopt);
+    panel.available = {QRect(0, 0, 1280, 1024), QRect(1280, 0, 1920, 860), QRect(0, 1024, 1024, 768)};
+    QTest::newRow("kept above the panel of the monitor it is centred on")
+        << centred(step2, panel) << QPoint(1280 + 448, 860 - 712);
+}
+
+void TestPlacement::desktopCentre() { place(); }
 
 void TestPlacement::place()
 {

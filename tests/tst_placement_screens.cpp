@@ -28,9 +28,10 @@ void TestPlacementScreens::placedEachTimeShown()
     QVERIFY(QTest::qWaitForWindowActive(Form1));
     QCOMPARE(Form1->frameGeometry().topLeft(), QPoint(3, 31));  // primary screen centre
 
-    // Desktop centre spans all three monitors.
+    // Centred on the desktop it would lie across the primary's right edge: centred instead
+    // on the monitor that holds the desktop's centre, the right-hand one.
     Form2->Show();
-    QCOMPARE(Form2->frameGeometry().topLeft(), QPoint((2304 - 1024) / 2, (1368 - 712) / 2));
+    QCOMPARE(Form2->frameGeometry().topLeft(), QPoint(1024 + (1280 - 1024) / 2, (1024 - 712) / 2));
     Form2->Hide();
 
     // With the active window on the right-hand monitor, a screen-centred window follows it.

@@ -41,12 +41,9 @@ void TestResources::windowsCarryAllSixSizes()
     for (int size : kSizes) {
         const QImage image = QApplication::windowIcon().pixmap(size).toImage();
         QCOMPARE(image.size(), QSize(size, size));
-#if MAILTRAINER_ICON_UNPACKED
-        // The pixels unpacked by the build come in the format the X11 icon property
-        // takes, so that no window converts them when it is given its icon; a cross
-        // build decodes the PNGs at start-up instead.
+        // In the format the X11 icon property takes, so that no window converts them
+        // when it is given its icon.
         QCOMPARE(image.format(), QImage::Format_ARGB32);
-#endif
         const QImage png(QStringLiteral(MAILTRAINER_RESOURCES "/icons/mailtrainer-%1.png").arg(size));
         QCOMPARE(image.convertToFormat(QImage::Format_ARGB32_Premultiplied),
                  png.convertToFormat(QImage::Format_ARGB32_Premultiplied));

@@ -1,12 +1,16 @@
 // No seams: just outside every control that covers the page (boxes, buttons, white
 // patches, opaque labels) the window shows plain page background, never the edge of a
-// drawn element that the control only half hides. Built once per edition.
+// drawn element that the control only half hides. Built once per edition and run at
+// the desktop scales 1, 1.25, 1.5, 1.75 and 2 (a screen file each): the ring is measured
+// in device pixels, and a device pixel that a control's edge cuts through belongs to
+// the control.
 
 #include "testmain.h"
 #include "layoutfiles.h"
 #include "trainer.h"
 
 #include <QDir>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -15,19 +19,7 @@ namespace {
 // JPEG leaves faint noise beside drawn edges; ink from a half-hidden element (grey
 // captions, box borders at #b7c0c6) lies far beyond this.
 constexpr int kTolerance = 24;
-constexpr int kRing = 2;
-
-// Where the window shows the page's own pixels: inside the page control and its picture,
-// and under no other control (native controls draw as the style likes, labels are ours).
-QRegion PageShown(const QWidget &window, const TImage &page)
-{
-    QRegion shown = page.geometry() & QRect(QPoint(0, 0), window.size()) &
-                    QRect(page.pos(), page.Picture()->Image().size());
-    for (const QWidget *child : window.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
-        if (child != &page)
-            shown -= child->geometry();
-    return shown;
-}
+constexpr int kRing = 2;  // layout pixels; as many device pixels as they cover at a scale
 
 int Channel(QRgb colour, int channel) { return (colour >> (8 * channel)) & 0xff; }
 
@@ -67,7 +59,7 @@ private slots:
 void TestSeams::ringsShowOnlyBackground_data()
 {
     QTest::addColumn<int>("step");
-    for (int step = 1; step <= 4; ++step)
+    for (int step = 1; step <= kStepCount; ++step)
         QTest::addRow("step%d", step) << step;
 }
 
@@ -75,20 +67,22 @@ void TestSeams::ringsShowOnlyBackground()
 {
     QFETCH(int, step);
     TTrainer trainer;
-    TForm *const forms[] = {Form1, Form2, Form3, Form4};
-    const TFormClass *const classes[] = {&TForm1::Class(), &TForm2::Class(), &TForm3::Class(), &TForm4::Class()};
-    TForm &window = *forms[step - 1];
+    TForm &window = *StepForms()[step - 1];
     TPictureStore pictures;
-    const TResult<TFormLayout> layout = LoadBuiltInLayout(*classes[step - 1], pictures);
+    const TResult<TFormLayout> layout = LoadBuiltInLayout(*StepClasses()[step - 1], pictures);
     QVERIFY2(layout, qPrintable(layout.Error()));
     window.Show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const QImage shown =
-        GrabWindow(window, QStringLiteral("seams-%1-step%2").arg(QStringLiteral(MAILTRAINER_EDITION)).arg(step));
+    const qreal scale = window.devicePixelRatioF();
+    const QString suffix = scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale);
+    const QImage shown = GrabWindow(
+        window, QStringLiteral("seams-%1-step%2%3").arg(QStringLiteral(MAILTRAINER_EDITION)).arg(step).arg(suffix));
+    QCOMPARE(shown.size(), window.size() * scale);
 
     const auto *page = window.findChild<TImage *>(QStringLiteral("Image1"), Qt::FindDirectChildrenOnly);
     QVERIFY(page);
-    const QRegion pageShown = PageShown(window, *page);
+    const QRegion pageShown = PageShown(window, *page, scale);
+    const int ring = qCeil(kRing * scale);
     QStringList seams;
     int rings = 0;
     for (const TControlLayout &c : layout->controls) {
@@ -96,11 +90,11 @@ void TestSeams::ringsShowOnlyBackground()
             continue;
         const QWidget *control = window.findChild<QWidget *>(c.name, Qt::FindDirectChildrenOnly);
         QVERIFY2(control, qPrintable(c.name + QStringLiteral(" was not built")));
-        const QRect bounds = control->geometry();
-        const QRegion ring = (QRegion(bounds.adjusted(-kRing, -kRing, kRing, kRing)) - bounds) & pageShown;
+        const QRect bounds = DevicePixels(control->geometry(), scale);
+        const QRegion around = (QRegion(bounds.adjusted(-ring, -ring, ring, ring)) - bounds) & pageShown;
         std::vector<QPoint> points;
         std::vector<QRgb> colours;
-        for (const QRect &part : ring)
+        for (const QRect &part : around)
             for (int y = part.top(); y <= part.bottom(); ++y)
                 for (int x = part.left(); x <= part.right(); ++x) {
                     points.emplace_back(x, y);
@@ -117,9 +111,10 @@ void TestSeams::ringsShowOnlyBackground()
                 worst = int(i);
         if (worst >= 0) {
             const QPoint at = points[size_t(worst)];
-            seams << QStringLiteral("%1: %2 at window (%3, %4), picture (%5, %6), beside background %7")
+            seams << QStringLiteral("%1: %2 at device pixel (%3, %4), picture (%5, %6), beside background %7")
                          .arg(control->objectName(), Hex(colours[size_t(worst)]))
-                         .arg(at.x()).arg(at.y()).arg(at.x() - page->x()).arg(at.y() - page->y())
+                         .arg(at.x()).arg(at.y())
+                         .arg(at.x() / scale - page->x()).arg(at.y() / scale - page->y())
                          .arg(Hex(background));
         }
     }

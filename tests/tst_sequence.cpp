@@ -60,7 +60,7 @@ void TestSequence::spaceOnFocusedButtonLeadsOn()
     Form1->Show();
     QVERIFY(QTest::qWaitForWindowActive(Form1));
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(Form1->Button1));
-    QTRY_VERIFY(Form1->Button1->AcceptsKeys());
+    QTRY_VERIFY(Form1->InputGuard().AcceptsKeys());
     QTest::keyClick(Form1->Button1, Qt::Key_Space);
     QTRY_VERIFY(Form2->isVisible());
     QVERIFY(!Form1->isVisible());
@@ -88,9 +88,9 @@ void TestSequence::closingTheLastVisibleStepEndsTheProgram()
         TButton *buttons[] = {Form1->Button1, Form2->Button1, Form3->Button1};
         for (int i = 0; i < step - 1; ++i)
             Press(buttons[i]);
-        TForm *forms[] = {Form1, Form2, Form3, Form4};
-        QVERIFY(forms[step - 1]->isVisible());
-        forms[step - 1]->Close();  // the title bar's close
+        TForm *const form = StepForms()[step - 1];
+        QVERIFY(form->isVisible());
+        form->Close();  // the title bar's close
     }));
 }
 

@@ -13,6 +13,7 @@ private slots:
     void windowFields();
     void controls();
     void focusOnButtonWhenShown();
+    void focusFrameDrawnFromTheStart();
     void pictureDrawnAtNaturalSize();
     void pictureIsInert();
 };
@@ -48,11 +49,33 @@ void TestStep1::focusOnButtonWhenShown()
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(Form1->Button1));
 }
 
+// The focused button shows its focus frame from the first drawing, before any key: drawn
+// as a window the mouse alone has been used in, the grab differs only inside the button.
+void TestStep1::focusFrameDrawnFromTheStart()
+{
+    TTrainer trainer;
+    Form1->Show();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    QTRY_VERIFY(Form1->Button1->hasFocus());
+    const QImage shown = GrabWindow(*Form1, QStringLiteral("step1-focused"));
+    Form1->setAttribute(Qt::WA_KeyboardFocusChange, false);
+    const QImage unmarked = Form1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QRect changed;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (shown.pixel(x, y) != unmarked.pixel(x, y))
+                changed |= QRect(x, y, 1, 1);
+    QVERIFY2(!changed.isNull(), "the focused button looks the same with and without its focus frame");
+    QVERIFY2(Form1->Button1->geometry().contains(changed),
+             qPrintable(QStringLiteral("the focus frame reaches past the button: (%1, %2) %3 x %4")
+                            .arg(changed.x()).arg(changed.y()).arg(changed.width()).arg(changed.height())));
+}
+
 void TestStep1::pictureDrawnAtNaturalSize()
 {
     TTrainer trainer;
     Form1->Show();
-    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
     const QImage shown = GrabWindow(*Form1, QStringLiteral("step1"));
     const QImage &picture = Form1->Image1->Picture()->Image();
     const QRgb background = Form1->palette().color(QPalette::Window).rgb();

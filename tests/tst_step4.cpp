@@ -67,7 +67,7 @@ void TestStep4::enterOnTheExitButtonEndsTheProgram()
             QTest::mouseClick(next, Qt::LeftButton);
         QVERIFY(QTest::qWaitForWindowActive(Form4));
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(Form4->Button1));
-        QTRY_VERIFY(Form4->Button1->AcceptsKeys());
+        QTRY_VERIFY(Form4->InputGuard().AcceptsKeys());
         QTest::keyClick(Form4->Button1, Qt::Key_Return);
     }));
 }

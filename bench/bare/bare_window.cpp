@@ -2,7 +2,8 @@
 // does to put one window of a step's size on screen with one picture of a step's size
 // drawn in it, decoded by Qt's own reader. With --second it also has a second such
 // window, built once the first is shown, that a click in the first shows in its place:
-// the floor for a click that brings up the next step.
+// the floor for a click that brings up the next step. With --double-size it draws the
+// picture's version of twice the size, as on a desktop of scale 2.
 
 #include <QApplication>
 #include <QImage>
@@ -46,7 +47,10 @@ private:
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    const QImage picture(QStringLiteral(":/bare/picture.jpg"));
+    const bool doubleSize = QApplication::arguments().contains(QStringLiteral("--double-size"));
+    QImage picture(doubleSize ? QStringLiteral(":/bare/picture@2x.jpg") : QStringLiteral(":/bare/picture.jpg"));
+    if (doubleSize)
+        picture.setDevicePixelRatio(2);
     PictureWindow window(picture, QStringLiteral("bare window"));
     window.show();
     std::unique_ptr<PictureWindow> second;

@@ -20,9 +20,10 @@ import time
 from dataclasses import dataclass, field
 
 from PIL import Image, ImageChops
-from Xlib import X
+from Xlib import X, Xatom
 from Xlib import display as xdisplay
 from Xlib import error as xerror
+from Xlib.ext import randr
 from Xlib.protocol import request as xrequest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -254,6 +255,11 @@ class Server:
         at = self._root.translate_coords(self._window(window), 0, 0)
         return (at.x, at.y)
 
+    def set_resources(self, text):
+        """The X resources programs read at their start (RESOURCE_MANAGER, as xrdb sets it)."""
+        self._root.change_property(self.atom("RESOURCE_MANAGER"), Xatom.STRING, 8, text.encode())
+        self._display.sync()
+
     def input_focus(self):
         focus = self._display.get_input_focus().focus
         return focus if isinstance(focus, int) else focus.id
@@ -265,6 +271,31 @@ class Server:
         if raw.depth != 24:
             raise NotImplementedError("screen grabs need a 24-bit TrueColor screen")
         return Shot(Image.frombytes("RGB", (g.width, g.height), raw.data, "raw", "BGRX"))
+
+    def set_screen_size(self, width, height):
+        """Sets the screen to width x height by RandR, as a display settings tool does: a mode
+        of that size on the one output, then the screen itself. Xvfb goes no larger than the
+        size it was started with."""
+        root = self._root
+        resources = randr.get_screen_resources(root)
+        crtc, output = resources.crtcs[0], resources.outputs[0]
+        mode = next((m.id for m in resources.modes if (m.width, m.height) == (width, height)), None)
+        if mode is None:
+            mode = randr.create_mode(root, (0, width, height) + (0,) * 10, f"{width}x{height}").mode
+            randr.add_output_mode(self._display, output, mode)
+        info = randr.get_crtc_info(self._display, crtc, resources.config_timestamp)
+
+        def output_mode():
+            randr.set_crtc_config(self._display, crtc, info.timestamp, 0, 0, mode, randr.Rotate_0, [output],
+                                  resources.config_timestamp)
+
+        def screen_size():  # at 96 dots per inch
+            randr.set_screen_size(root, width, height, width * 254 // 960, height * 254 // 960)
+        # The output always fits the screen: a shrinking screen waits for its output.
+        steps = (output_mode, screen_size) if width * height < info.width * info.height else (screen_size, output_mode)
+        for step in steps:
+            step()
+        self._display.sync()
 
     def clear_selection(self, name):
         """Leaves selection name (PRIMARY, CLIPBOARD) without an owner, as if never set."""
@@ -330,6 +361,13 @@ class Desktop:
         stop_process(self._xvfb)
         shutil.rmtree(self._work, ignore_errors=True)
         return False
+
+    def stop_server(self):
+        """Ends the X server under whatever runs on it, as a crash or a lost remote display
+        would; the window manager goes with it."""
+        self.x.close()
+        self.x = None
+        stop_process(self._xvfb)
 
     def _start(self):
         read_end, write_end = os.pipe()
@@ -454,6 +492,11 @@ class Desktop:
     def screenshot(self):
         return self.x.screenshot()
 
+    def set_screen_size(self, width, height):
+        """A new resolution for the screen, by RandR."""
+        self.x.set_screen_size(width, height)
+        self.width, self.height = width, height
+
     def settled(self, rect, probe=lambda shot: True, timeout=DEADLINE):
         """A grab once the screen inside rect shows what probe(shot) accepts and holds
         still: two grabs in a row that probe accepts and that are equal inside rect.
@@ -491,6 +534,12 @@ class Desktop:
             raise Failure(f"cannot click at ({x}, {y}): off the {self.width}x{self.height} screen")
         self._run("xdotool", "mousemove", str(x), str(y), "click", "1")
 
+    def double_click(self, x, y, gap):
+        """Two clicks at one point, gap milliseconds between them."""
+        if not (0 <= x < self.width and 0 <= y < self.height):
+            raise Failure(f"cannot click at ({x}, {y}): off the {self.width}x{self.height} screen")
+        self._run("xdotool", "mousemove", str(x), str(y), "click", "--repeat", "2", "--delay", str(gap), "1")
+
     def point(self, x, y):
         """Moves the pointer there, or to the nearest point of the screen."""
         x, y = min(max(x, 0), self.width - 1), min(max(y, 0), self.height - 1)
@@ -524,6 +573,15 @@ class Desktop:
         """The window manager's close, as from the title bar: _NET_CLOSE_WINDOW to openbox,
         which asks the program with WM_DELETE_WINDOW."""
         self._run("wmctrl", "-i", "-c", f"0x{window:x}")
+
+    def minimise(self, window):
+        """Iconifies the window as its title bar's button does (WM_CHANGE_STATE to the
+        window manager)."""
+        self._run("xdotool", "windowminimize", str(window))
+
+    def restore(self, window):
+        """Brings a minimised window back as the task bar does (_NET_ACTIVE_WINDOW)."""
+        self._run("wmctrl", "-i", "-a", f"0x{window:x}")
 
     def wm_move_resize(self, window, x=-1, y=-1, width=-1, height=-1):
         """_NET_MOVERESIZE_WINDOW through the window manager; -1 keeps a value."""

@@ -25,9 +25,24 @@ window manager, driven by real input.
       Presses step 3's «Отправить» from the keyboard the way a hasty hand does: a key
       pressed twice in quick succession, or held until it repeats. Step 4 must show and
       stay; its «Выход» must not take the second press.
+  double-click EDITION --gap MS
+      Double-clicks step 1's button and then step 2's, the second click GAP ms after the
+      first: it lands on the step the first one showed and must act on nothing there. The
+      focus stays in that step's first box, where typing then goes, and nothing else.
+  quick-spaces EDITION
+      Presses Space four times in quick succession on step 1's button: step 2 shows and its
+      first box holds only what is typed once the step has settled.
+  restored EDITION
+      Minimises step 1 and brings it back as the task bar does, then presses Space on its
+      button 0.15 s later: the press acts, since only Show starts the step's input guard.
+  screen-shrinks EDITION
+      Shows step 1 on a 1920 x 1200 screen, then sets the screen to 1024 x 768 by RandR:
+      the step moves left and up just enough to lie on the smaller screen, its button can
+      be clicked there, and step 2 is placed on the screen as it is now.
 """
 
 import argparse
+import contextlib
 import os
 import shlex
 import signal
@@ -88,8 +103,9 @@ SETTLE = 2.0  # seconds a window may take to reach its place once it is framed
 # only keeps a stray pixel (a cursor trail) from failing a walk.
 MISMATCH_ALLOWED = 0.001
 EXECUTABLES = {"wide": "mailtrainer", "compact": "mailtrainer-compact"}
-# A learner's pace: a button takes key presses only once its window has shown for half
-# a second, so keyboard walks wait a little longer than that after each step appears.
+# A learner's pace: a step takes keys only once it has shown for half a second, and clicks
+# only once the desktop's double-click interval (0.4 s) has passed since the click that
+# showed it, so walks wait a little longer than that after each step appears.
 LEARNER_PAUSE = 0.8
 # How long a step must stay after a double or held press to count as not skipped: longer
 # than the second press, the key's repeats and the program's reaction to them.
@@ -145,6 +161,9 @@ class Walker:
         self.program = program
         self.edition = edition
         self.steps = EDITIONS[edition]
+        if images is not None and len(images) != len(self.steps):
+            raise Failure(f"the roster has {len(images)} steps, but EDITIONS[{edition!r}] describes "
+                          f"{len(self.steps)}")
         self.checks = checks
         self.shots = shots
 
@@ -234,8 +253,9 @@ class Walker:
         return shot
 
     def check_typing(self, step, facts, before):
-        """Typing right after the step shows must land in its first box, and only there."""
+        """Typing once the step has shown must land in its first box, and only there."""
         d = self.desktop
+        self.pause()
         d.type("Ivanov")
         box_on_screen = self.client_rect_on_screen(facts, step.first_box)
         client = self.client_rect_on_screen(facts, (0, 0) + facts.client_size)
@@ -246,7 +266,7 @@ class Walker:
         box = poll(changed, timeout=5.0)
         cx, cy = facts.client_position
         if not self.checks.expect(box is not None,
-                                  f"step {step.number}: typing 'Ivanov' right after the step showed changed "
+                                  f"step {step.number}: typing 'Ivanov' once the step showed changed "
                                   f"nothing on screen; it should appear in the box at client {step.first_box}"):
             return
         self.checks.expect(inside(box, box_on_screen),
@@ -261,9 +281,14 @@ class Walker:
             self.desktop.screenshot().save(path)
             print(f"  screenshot {path}", flush=True)
 
+    def pause(self):
+        """Waits until the step takes input from a learner's hand."""
+        time.sleep(max(self.arrived + LEARNER_PAUSE - time.monotonic(), 0))
+
     def press(self, step, facts, by):
         d = self.desktop
         if by == "click":
+            self.pause()
             x, y, w, h = step.button
             cx, cy = facts.client_position
             d.click(cx + x + w // 2, cy + y + h // 2)
@@ -273,7 +298,7 @@ class Walker:
 
     def focus_button(self, step):
         """Tabs to step's button at a learner's pace."""
-        time.sleep(max(self.arrived + LEARNER_PAUSE - time.monotonic(), 0))
+        self.pause()
         if step.tabs_to_button:
             self.desktop.keys(*(["Tab"] * step.tabs_to_button))
 
@@ -380,6 +405,119 @@ def twice(args):
         code = p.wait_exit("step 4's button was pressed with Return")
         checks.expect(code == 0, f"Return on step 4's button should end the program with exit code 0, it "
                                  f"ended with {code}; its output: {p.output()}")
+    return checks
+
+
+def typed_text(d, what):
+    """The whole text of the focused box, copied out of it with Ctrl+A, Ctrl+C."""
+    d.clear_selection("CLIPBOARD")
+    d.keys("ctrl+a", "ctrl+c")
+    copied = poll(lambda: d.selection("CLIPBOARD"), timeout=5.0)
+    if copied is None:
+        raise Failure(f"Ctrl+A, Ctrl+C in {what} put nothing on the clipboard")
+    return copied
+
+
+def check_first_box_holds(w, step, facts, shot, checks):
+    """Typing goes into the step's first box, which then holds that and nothing else."""
+    w.check_typing(step, facts, shot)
+    text = typed_text(w.desktop, f"step {step.number}'s first box")
+    checks.expect(text == "Ivanov", f"step {step.number}: its first box should hold 'Ivanov' alone, holds "
+                                    f"{text!r}")
+
+
+@contextlib.contextmanager
+def walker_on(args, checks, screen=(1280, 1024)):
+    """A Walker for the edition args name, started on a desktop of its own."""
+    with Desktop(*screen) as d, Program(d, os.path.join(args.bin_dir, EXECUTABLES[args.edition])) as p:
+        yield Walker(d, p, args.edition, checks, images=step_images(args.bin_dir, args.edition))
+
+
+def double_click(args):
+    """Double-clicks the buttons of steps 1 and 2; each next step keeps the focus in its
+    first box, and the second click acts on nothing."""
+    checks = Checks()
+    with walker_on(args, checks) as w:
+        d = w.desktop
+        window = w.arrive(w.steps[0])
+        for step, next_step in zip(w.steps[:2], w.steps[1:3]):
+            w.pause()
+            facts = d.facts(window)
+            x, y, width, height = step.button
+            d.double_click(facts.client_position[0] + x + width // 2, facts.client_position[1] + y + height // 2,
+                           args.gap)
+            print(f"step {step.number}'s button double-clicked, {args.gap} ms apart", flush=True)
+            window = w.arrive(next_step, window)
+            facts = d.facts(window)
+            shot = w.wait_painted(next_step, facts)
+            check_first_box_holds(w, next_step, facts, shot, checks)
+            w.save(f"double-click-{args.gap}-{args.edition}", next_step)
+    return checks
+
+
+def quick_spaces(args):
+    """Four quick Spaces on step 1's button: step 2 shows, and none of the other three
+    reaches its first box."""
+    checks = Checks()
+    with walker_on(args, checks) as w:
+        d = w.desktop
+        step1, step2 = w.steps[:2]
+        window = w.arrive(step1)
+        w.pause()
+        d.keys("space", "space", "space", "space", delay=60)
+        print("step 1's button: Space four times, 60 ms apart", flush=True)
+        window = w.arrive(step2, window)
+        facts = d.facts(window)
+        shot = w.wait_painted(step2, facts)
+        check_first_box_holds(w, step2, facts, shot, checks)
+    return checks
+
+
+def restored(args):
+    """A step brought back from the task bar takes a key press at once."""
+    checks = Checks()
+    with walker_on(args, checks) as w:
+        d = w.desktop
+        step1, step2 = w.steps[:2]
+        window = w.arrive(step1)
+        w.pause()
+        d.minimise(window)
+        if not poll(lambda: d.map_state(window) == "unmapped"):
+            raise Failure(f"step 1 was not minimised: it is {d.map_state(window)}")
+        d.restore(window)
+        if not poll(lambda: d.map_state(window) == "viewable" and d.x.input_focus() == window):
+            raise Failure(f"step 1 did not come back with the focus: it is {d.map_state(window)}, the input "
+                          f"focus is on {d.x.input_focus():#x}")
+        time.sleep(0.15)
+        d.keys("space")
+        print("step 1 restored; Space 0.15 s later", flush=True)
+        w.arrive(step2, window)
+    return checks
+
+
+def screen_shrinks(args):
+    """A screen that shrinks under a shown step: the step stays reachable on it."""
+    checks = Checks()
+    with walker_on(args, checks, (1920, 1200)) as w:
+        d = w.desktop
+        step1, step2 = w.steps[:2]
+        window = w.arrive(step1)
+        before = w.check_window(step1, window, None)
+        d.set_screen_size(1024, 768)
+        print("the screen set to 1024x768", flush=True)
+        want = kept_on_screen(before.outer, step1.client, before.extents, (d.width, d.height))
+        facts = poll(lambda: (f := d.facts(window)).outer == want and f) or d.facts(window)
+        print(f"  {facts.describe()}", flush=True)
+        checks.expect(facts.outer == want, f"step 1 should have moved from {before.outer} to {want} to lie on "
+                                           f"the 1024x768 screen; its frame's corner is at {facts.outer}")
+        button = w.client_rect_on_screen(facts, step1.button)
+        if not checks.expect(inside(button, (0, 0, d.width, d.height)),
+                             f"step 1's button at {button} should lie on the 1024x768 screen"):
+            return checks
+        w.save(f"screen-shrinks-{args.edition}", step1)
+        w.press(step1, facts, "click")
+        window = w.arrive(step2, window)
+        w.check_window(step2, window, facts.outer)
     return checks
 
 
@@ -491,6 +629,19 @@ def main():
     how.add_argument("--hold", help="a key held down for a second")
     p.add_argument("--gap", type=int, default=150, help="milliseconds between the keys")
     p.set_defaults(run=twice)
+    p = sub.add_parser("double-click")
+    p.add_argument("edition", choices=EDITIONS)
+    p.add_argument("--gap", type=int, required=True, help="milliseconds between the two clicks")
+    p.set_defaults(run=double_click)
+    p = sub.add_parser("restored")
+    p.add_argument("edition", choices=EDITIONS)
+    p.set_defaults(run=restored)
+    p = sub.add_parser("screen-shrinks")
+    p.add_argument("edition", choices=EDITIONS)
+    p.set_defaults(run=screen_shrinks)
+    p = sub.add_parser("quick-spaces")
+    p.add_argument("edition", choices=EDITIONS)
+    p.set_defaults(run=quick_spaces)
     return run_checks(parser.parse_args())
 
 

@@ -11,6 +11,12 @@ command line.
       Step 1 on the same desktop twice, once as it is and once under a dark GTK theme
       (QT_QPA_PLATFORMTHEME=gtk3, GTK_THEME=Adwaita:dark): the two must look the same to
       the pixel.
+  scaled EDITION [--dpi DPI]
+      Step 1 on a 3840 x 2160 desktop at Xft.dpi 192 (a scale of 2; 144 for 1.5, 120 for
+      GNOME's large text, 1.25): its client area must be, pixel for pixel, what the same
+      window shows on the offscreen platform on a screen of that device pixel ratio
+      (grab-steps on tests/screens/dpr<scale>.json), and its frame lies where its rule
+      places it in layout pixels, times the scale.
   command-line
       --help, --version, -h and -v print and exit 0 with no display at all; an unknown
       option and a stray argument are refused in one line with exit code 2; with no
@@ -24,6 +30,13 @@ command line.
   wayland-only
       The same compositor without XWayland: the program runs on Wayland itself and says
       once on stderr that the compositor places the windows.
+  bare-session
+      Started under strace with no session bus, no home and a runtime folder Qt cannot
+      make: the program starts no other program (libdbus would launch a bus of its own),
+      and what Qt said while it started comes out as Qt writes it, with no stray ": ".
+  display-lost
+      The X server goes away while step 2 is on screen: the program ends with exit code 1
+      and says so in one line, in Russian and English.
 """
 
 import argparse
@@ -38,10 +51,10 @@ import time
 sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from PIL import ImageChops  # noqa: E402
+from PIL import Image, ImageChops  # noqa: E402
 
-from desktop import DEADLINE, Desktop, Failure, poll, require_tools, start, stop_process  # noqa: E402
-from desktop_tests import EDITIONS, EXECUTABLES, TITLES, Checks, run_checks  # noqa: E402
+from desktop import DEADLINE, Desktop, Failure, Program, poll, require_tools, start, stop_process  # noqa: E402
+from desktop_tests import EDITIONS, EXECUTABLES, LEARNER_PAUSE, TITLES, Checks, Walker, expected_outer, run_checks  # noqa: E402
 
 # _MOTIF_WM_HINTS fields: flags, functions, decorations
 MWM_FUNC_MINIMIZE, MWM_FUNC_MAXIMIZE, MWM_FUNC_CLOSE = 0x08, 0x10, 0x20
@@ -204,6 +217,7 @@ def frames(args):
                 window = poll(shown)
                 if not window:
                     raise Failure(f"{name} did not show; the window manager manages {d.managed_titles()}")
+                arrived = time.monotonic()
                 print(f"{name}: {d.facts(window).describe()}", flush=True)
                 if args.shots:  # the title bar's buttons, for a person to look at
                     os.makedirs(args.shots, exist_ok=True)
@@ -218,6 +232,7 @@ def frames(args):
                     break
                 facts = d.facts(window)
                 x, y, w, h = step.button
+                time.sleep(max(arrived + LEARNER_PAUSE - time.monotonic(), 0))  # a step ignores a hasty click
                 d.click(facts.client_position[0] + x + w // 2, facts.client_position[1] + y + h // 2)
     return checks
 
@@ -230,7 +245,16 @@ GTK_THEME_PLUGIN = "/usr/lib/x86_64-linux-gnu/qt6/plugins/platformthemes/libqgtk
 
 def step1_as_shown(executable, extra_env):
     """Step 1's client area once it holds still, as a Pillow image."""
-    with Desktop(1280, 1024) as d:
+    return step1_shown(executable, extra_env)[0]
+
+
+def step1_shown(executable, extra_env, size=(1280, 1024), resources=None):
+    """Step 1's client area once it holds still, as a Pillow image, and what the window
+    manager says of the window then, on a desktop of `size` whose X resources are
+    `resources`."""
+    with Desktop(*size) as d:
+        if resources:
+            d.x.set_resources(resources)
         env = d.environment()
         env["QT_QPA_PLATFORM"] = "xcb"
         env.update(extra_env)
@@ -250,7 +274,7 @@ def step1_as_shown(executable, extra_env):
             if shot is None:
                 raise Failure(f"step 1 did not hold still: {facts.describe()}")
             x, y, w, h = area
-            return shot.image.crop((x, y, x + w, y + h))
+            return shot.image.crop((x, y, x + w, y + h)), d.facts(window)
 
 
 def theme(args):
@@ -267,6 +291,47 @@ def theme(args):
             image.save(os.path.join(args.shots, f"theme-{args.edition}-{name}.png"))
     checks.expect(changed is None, f"step 1 under a dark GTK theme differs from step 1 as it is, within "
                                    f"{changed} of the client area")
+    return checks
+
+
+# -- a scaled desktop ---------------------------------------------------------------------
+
+def offscreen_step1(args, screens):
+    """Step 1 as grab-steps draws it offscreen on the screens of tests/screens/<screens>.json."""
+    grabber = os.path.join(args.bin_dir, "grab-steps" + ("" if args.edition == "wide" else "-" + args.edition))
+    config = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "screens", screens + ".json")
+    with tempfile.TemporaryDirectory() as folder:
+        env = clean_environment(QT_QPA_PLATFORM=f"offscreen:configfile={config}")
+        code, out, err = run_once(grabber, [folder], env)
+        if code != 0:
+            raise Failure(f"{grabber} failed with {code}: {out}{err}")
+        with Image.open(os.path.join(folder, "step1.png")) as grab:
+            return grab.convert("RGB")
+
+
+def scaled(args):
+    checks = Checks()
+    executable = os.path.join(args.bin_dir, EXECUTABLES[args.edition])
+    scale = args.dpi / 96
+    expected = offscreen_step1(args, f"dpr{scale:g}")
+    screen = (3840, 2160)
+    shown, facts = step1_shown(executable, {}, size=screen, resources=f"Xft.dpi:\t{args.dpi}\n")
+    # Placed by its rule in layout pixels, on the screen's size in layout pixels, then scaled.
+    step1 = EDITIONS[args.edition][0]
+    placed = expected_outer(step1, tuple(int(n / scale) for n in screen), None, None)
+    checks.expect(facts.outer == tuple(round(n * scale) for n in placed),
+                  f"step 1 at Xft.dpi {args.dpi} should have its outer corner at {scale:g} x {placed}: "
+                  f"{facts.describe()}")
+    same_size = shown.size == expected.size
+    changed = ImageChops.difference(shown, expected).getbbox() if same_size else None
+    if (changed or not same_size) and args.shots:
+        os.makedirs(args.shots, exist_ok=True)
+        for name, image in ((f"xft-dpi-{args.dpi}", shown), (f"offscreen-dpr-{scale:g}", expected)):
+            image.save(os.path.join(args.shots, f"scaled-{args.edition}-{name}.png"))
+    checks.expect(same_size, f"step 1 at Xft.dpi {args.dpi} is {shown.size[0]} x {shown.size[1]} device pixels, "
+                             f"offscreen at a ratio of {scale:g} {expected.size[0]} x {expected.size[1]}")
+    checks.expect(changed is None, f"step 1 at Xft.dpi {args.dpi} differs from step 1 offscreen at a ratio of "
+                                   f"{scale:g} within {changed} of the client area")
     return checks
 
 
@@ -450,6 +515,59 @@ def wayland_only(args):
     return checks
 
 
+# -- sessions that lack something, or lose it ----------------------------------------
+
+def bare_session(args):
+    checks = Checks()
+    require_tools("strace")
+    executable = os.path.join(args.bin_dir, "mailtrainer")
+    with Desktop(1280, 1024) as d, tempfile.TemporaryDirectory() as work:
+        env = {k: v for k, v in d.environment().items() if k != "DBUS_SESSION_BUS_ADDRESS"}
+        env.update(HOME="/nonexistent/home", XDG_RUNTIME_DIR="/nonexistent/run", QT_QPA_PLATFORM="xcb")
+        trace = os.path.join(work, "execve")
+        with Launched(shutil.which("strace"), ["-f", "-qq", "-e", "trace=execve", "-o", trace, executable],
+                      env) as p:
+            window = poll(lambda: p.running() and d.find(TITLES[0]))
+            if not window:
+                raise Failure(f"step 1 did not show; the program {'runs' if p.running() else 'ended'}, "
+                              f"stderr {p.stderr()!r}")
+            d.wm_close(window)
+            try:
+                code = p.proc.wait(DEADLINE)
+            except subprocess.TimeoutExpired:
+                code = None
+            err = lines(p.stderr())
+        checks.expect(code == 0, f"closing step 1 should end the program with 0, got {code}")
+        with open(trace) as f:
+            started = [line.strip() for line in f if "execve(" in line]
+        checks.expect(len(started) == 1, "the program should start no other program; it tried "
+                                         + "\n".join(started[1:]))
+    checks.expect(any(line.startswith("QStandardPaths: ") for line in err),
+                  f"Qt's word on the runtime folder it cannot make should come out as Qt writes it; stderr {err!r}")
+    checks.expect(not any(line.startswith(":") for line in err),
+                  f"no line of Qt's should begin with a stray ':'; stderr {err!r}")
+    return checks
+
+
+def display_lost(args):
+    checks = Checks()
+    executable = os.path.join(args.bin_dir, EXECUTABLES["wide"])
+    with Desktop(1280, 1024) as d, Program(d, executable) as p:
+        w = Walker(d, p, "wide", checks)
+        step1, step2 = w.steps[:2]
+        window = w.arrive(step1, None)
+        w.press(step1, d.facts(window), "click")
+        w.arrive(step2, window)
+        d.stop_server()
+        code = p.wait_exit("its X server went away")
+        said = lines(p.output())
+        checks.expect(code == 1, f"a lost display should end the program with exit code 1, got {code}")
+        checks.expect(len(said) == 1 and re.search("[а-яА-Я]", said[0]) and "lost the display" in said[0],
+                      f"the program should say in one line, in Russian and English, that it lost the display; "
+                      f"it said {said!r}")
+    return checks
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--bin-dir", required=True, help="where mailtrainer and mailtrainer-compact are")
@@ -461,11 +579,17 @@ def main():
     p = sub.add_parser("theme")
     p.add_argument("edition", choices=EDITIONS)
     p.set_defaults(run=theme)
+    p = sub.add_parser("scaled")
+    p.add_argument("edition", choices=EDITIONS)
+    p.add_argument("--dpi", type=int, choices=(120, 144, 192), default=192)
+    p.set_defaults(run=scaled)
     sub.add_parser("command-line").set_defaults(run=command_line)
     p = sub.add_parser("xwayland")
     p.add_argument("edition", choices=EDITIONS)
     p.set_defaults(run=xwayland)
     sub.add_parser("wayland-only").set_defaults(run=wayland_only)
+    sub.add_parser("bare-session").set_defaults(run=bare_session)
+    sub.add_parser("display-lost").set_defaults(run=display_lost)
     return run_checks(parser.parse_args())
 
 

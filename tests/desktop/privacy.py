@@ -17,7 +17,6 @@ probe itself works.
 """
 
 import argparse
-import json
 import os
 import re
 import sys
@@ -28,7 +27,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from desktop import Desktop, Program, poll, require_tools  # noqa: E402
 from desktop_tests import EDITIONS, EXECUTABLES, Checks, Walker, run_checks  # noqa: E402
-from stepimages import layouts_folder, step_images  # noqa: E402
+from stepimages import step_images, step_layouts  # noqa: E402
 
 # Letters only, so that strace prints it as it is, and unlike anything a program says.
 MARKER = "QuxPrivacyMarkerZed"  # typed into the plain boxes
@@ -47,8 +46,7 @@ FS_CHANGES = ("mkdir", "mkdirat", "rename", "renameat", "renameat2", "link", "li
 
 def boxes(bin_dir, edition, step):
     """The text boxes of a step from its layout: (name, client rect, is password box)."""
-    with open(os.path.join(layouts_folder(bin_dir), edition, f"TFORM{step}.json"), encoding="utf-8") as f:
-        layout = json.load(f)
+    layout = step_layouts(bin_dir, edition)[step - 1]
     return [(c["name"], (c["left"], c["top"], c["width"], c["height"]), "password char" in c)
             for c in layout["controls"] if c["kind"] in ("TEdit", "TMemo")]
 
@@ -199,6 +197,7 @@ class PrivacyWalk:
             window = w.arrive(step, previous)
             facts = d.facts(window)
             w.wait_painted(step, facts)
+            w.pause()
             self.fill(step, facts)
             w.save(f"privacy-{self.edition}", step)
             w.press(step, d.facts(window), "click")

@@ -51,11 +51,19 @@ class StepImage:
                 draw.rectangle((c["left"] - 1, c["top"] - 1, c["left"] + c["width"], c["top"] + c["height"]), fill=0)
 
 
+def step_layouts(bin_dir, edition):
+    """The layouts of an edition's steps, in the order of the roster (steps.json beside
+    the layout sets)."""
+    folder = layouts_folder(bin_dir)
+    with open(os.path.join(folder, "steps.json"), encoding="utf-8") as f:
+        roster = json.load(f)
+    layouts = []
+    for step in roster:
+        with open(os.path.join(folder, edition, step["layout"] + ".json"), encoding="utf-8") as f:
+            layouts.append(json.load(f))
+    return layouts
+
+
 def step_images(bin_dir, edition):
-    """StepImage of steps 1-4 of an edition."""
-    folder = os.path.join(layouts_folder(bin_dir), edition)
-    images = []
-    for n in (1, 2, 3, 4):
-        with open(os.path.join(folder, f"TFORM{n}.json"), encoding="utf-8") as f:
-            images.append(StepImage(json.load(f)))
-    return images
+    """StepImage of each step of an edition, in roster order."""
+    return [StepImage(layout) for layout in step_layouts(bin_dir, edition)]

@@ -1,26 +1,17 @@
-// Any bytes as the layout of each of the four windows. The loader refuses what it cannot
+// Any bytes as the layout of each step window. The loader refuses what it cannot
 // use with a message; what it accepts must build into a window. Neither may crash, hang,
 // overflow or take memory without bound, whatever the bytes.
 
 #include "layout/layoutloader.h"
 #include "window/formbuilder.h"
 #include "window/tform.h"
-#include "unit1.h"
-#include "unit2.h"
-#include "unit3.h"
-#include "unit4.h"
+#include "stepwindows.h"
 
 #include <QApplication>
 
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
-
-namespace {
-
-const TFormClass *const kClasses[] = {&TForm1::Class(), &TForm2::Class(), &TForm3::Class(), &TForm4::Class()};
-
-}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
@@ -36,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static TPictureStore pictures;  // the built-in pictures, decoded once
     const QByteArray json = QByteArray::fromRawData(reinterpret_cast<const char *>(data),
                                                     static_cast<qsizetype>(size));
-    for (const TFormClass *formClass : kClasses) {
+    static const auto classes = StepClasses();
+    for (const TFormClass *formClass : classes) {
         TResult<TFormLayout> layout = LoadFormLayout(formClass->ResourceName(), json, *formClass, pictures);
         if (!layout) {
             if (layout.Error().isEmpty())

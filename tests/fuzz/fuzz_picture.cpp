@@ -1,6 +1,7 @@
 // Any bytes as a picture file, for the decoder FUZZ_DECODER names (TBitmap or TJpegImage).
-// It refuses what it cannot show with a reason; what it accepts is a picture of a size
-// the header allowed. Neither may crash, overflow or allocate more than that bound.
+// It refuses what its header rules out with a reason, and a file that then does not
+// decode keeps a reason too; what decodes is a picture of a size the header allowed.
+// None may crash, overflow or allocate more than that bound.
 
 #include "media/graphics.h"
 
@@ -18,7 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     }
     const QImage &image = (*picture)->Image();
-    if (image.isNull() || image.width() > kMaxPictureSide || image.height() > kMaxPictureSide ||
+    if (image.isNull()) {
+        if ((*picture)->Fault().isEmpty())
+            std::abort();
+        return 0;
+    }
+    if (image.size() != (*picture)->Size() || image.width() > kMaxPictureSide || image.height() > kMaxPictureSide ||
         image.format() != QImage::Format_RGB32)
         std::abort();
     return 0;

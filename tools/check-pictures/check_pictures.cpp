@@ -1,44 +1,49 @@
-// Checks the built-in JPEGs as the program does at start-up and writes down what it
-// found, so that the program can take a file with the same bytes without decoding it.
-// A picture that does not pass fails the build, naming the file and the reason.
+// Loads and decodes each built-in picture as the program does when a window shows it.
+// A picture the program would refuse fails the build, naming the file and the reason;
+// the program then takes every built-in picture on its header alone.
 //
-//   check-pictures <output> <picture.jpg>...
+//   check-pictures <stamp> <picture>...
 
-#include "media/checkedpictures.h"
-#include "media/graphics.h"
+#include "media/picturestore.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cstdio>
 
+namespace {
+
+// Why the program would not show the picture; empty when it would.
+QString FaultOf(const QString &path)
+{
+    const QFileInfo info(path);
+    TPictureStore store(info.absolutePath());
+    const TResult<TGraphicRef> picture = store.Get(info.completeBaseName());
+    if (!picture)
+        return picture.Error();
+    (*picture)->Hold();
+    const QString fault = (*picture)->Fault();
+    (*picture)->LetGo();
+    return fault;
+}
+
+}  // namespace
+
 int main(int argc, char **argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: check-pictures <output> <picture.jpg>...\n");
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: check-pictures <stamp> <picture>...\n");
         return 2;
     }
-    QByteArray records;
-    for (int i = 2; i < argc; ++i) {
-        const QString path = QString::fromLocal8Bit(argv[i]);
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            std::fprintf(stderr, "check-pictures: cannot read %s: %s\n", argv[i], qPrintable(file.errorString()));
-            return 1;
-        }
-        const QByteArray data = file.readAll();
-        const TResult<TGraphicRef> checked = TJpegImage::LoadFromData(data);
-        if (!checked) {
+    for (int i = 2; i < argc; ++i)
+        if (const QString fault = FaultOf(QString::fromLocal8Bit(argv[i])); !fault.isEmpty()) {
             std::fprintf(stderr, "check-pictures: %s is no picture the program accepts: %s\n", argv[i],
-                         qPrintable(checked.Error()));
+                         qPrintable(fault));
             return 1;
         }
-        records += CheckedPictureLine(QFileInfo(path).fileName(), data, **checked);
-    }
-    QSaveFile out(QString::fromLocal8Bit(argv[1]));
-    if (!out.open(QIODevice::WriteOnly) || out.write(records) != records.size() || !out.commit()) {
-        std::fprintf(stderr, "check-pictures: cannot write %s: %s\n", argv[1], qPrintable(out.errorString()));
+    QFile stamp(QString::fromLocal8Bit(argv[1]));
+    if (!stamp.open(QIODevice::WriteOnly)) {
+        std::fprintf(stderr, "check-pictures: cannot write %s: %s\n", argv[1], qPrintable(stamp.errorString()));
         return 1;
     }
     return 0;

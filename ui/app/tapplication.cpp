@@ -1,9 +1,7 @@
 #include "app/tapplication.h"
 
-#include "app/toolkit.h"
 #include "app/windowicon.h"
 #include "base/failure.h"
-#include "base/heap.h"
 #include "layout/layoutloader.h"
 
 #include <QApplication>
@@ -14,8 +12,6 @@ TApplication *Application = nullptr;
 TApplication::TApplication(QString layoutFolder) : m_layoutFolder(std::move(layoutFolder))
 {
     Application = this;
-    if (TToolkit::Running())
-        m_plan = TBuildPlan::MainFormFirst;
     // Closing rules are the step windows' own (FormClosed); Qt would also ignore tool windows.
     QApplication::setQuitOnLastWindowClosed(false);
 }
@@ -98,12 +94,9 @@ void TApplication::PrepareAfter(TForm *form)
             continue;
         TForm &next = *std::next(owned)->form;
         next.Prepare();
-        if (!next.isVisible()) {
+        if (!next.isVisible())
             next.PaintAhead();
-            next.PlaceAhead();
-        }
     }
-    GiveBackFreeHeap();
 }
 
 void TApplication::FormClosed(TForm *form)

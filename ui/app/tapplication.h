@@ -28,13 +28,15 @@ enum class TBuildPlan {
 class TApplication {
 public:
     // Layouts and the icon are read from the program's built-in resources unless told
-    // otherwise. A program run by TToolkit builds its main window first.
+    // otherwise.
     explicit TApplication(QString layoutFolder = QStringLiteral(":/layouts"));
     ~TApplication();
     TApplication(const TApplication &) = delete;
     TApplication &operator=(const TApplication &) = delete;
 
     void Initialize();  // takes MAINICON as the icon of every window
+    // When the windows still to be created are built: AllAtOnce unless told otherwise,
+    // before the first CreateForm.
     void SetBuildPlan(TBuildPlan plan) { m_plan = plan; }
 
     // Builds a window of class F from its layout and stores it in `instance`. A window

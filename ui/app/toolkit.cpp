@@ -2,18 +2,28 @@
 
 #include "app/appearance.h"
 #include "app/commandline.h"
-#include "app/fontwarmer.h"
 #include "app/platformchoice.h"
 #include "base/failure.h"
-#include "media/picturestore.h"
+#include "controls/fonts.h"
 #include "window/accessibility.h"
 
-#include <QThread>
+#include <QGuiApplication>
+
+#if defined(MAILTRAINER_HAVE_XCB) && QT_CONFIG(xcb)
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+#define MAILTRAINER_WATCH_X_CONNECTION
+#endif
 
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 #include <utility>
 #include <vector>
+
+#if defined(MAILTRAINER_HAVE_FONTCONFIG)
+#include <fontconfig/fontconfig.h>
+#endif
 
 namespace {
 
@@ -33,7 +43,8 @@ QString ProgramName() { return QCoreApplication::applicationName(); }
 // application object is made, and a fatal one ends the program with one line instead.
 struct THeldMessage {
     QtMsgType type;
-    QByteArray category;
+    QByteArray file, function, category;  // null where the message had none
+    int line;
     QString text;
 };
 QtMessageHandler g_defaultHandler = nullptr;
@@ -44,7 +55,8 @@ std::vector<THeldMessage> g_held;
 void HoldBackWhileStarting(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if (type != QtFatalMsg) {
-        g_held.push_back({type, QByteArray(context.category), message});
+        g_held.push_back({type, QByteArray(context.file), QByteArray(context.function), QByteArray(context.category),
+                          context.line, message});
         return;
     }
     const QString reason = g_held.empty() ? message.section(QLatin1Char('\n'), 0, 0) : g_held.front().text;
@@ -54,26 +66,75 @@ void HoldBackWhileStarting(QtMsgType type, const QMessageLogContext &context, co
     std::_Exit(kFailureExitCode);
 }
 
+const char *OrNull(const QByteArray &bytes) { return bytes.isNull() ? nullptr : bytes.constData(); }
+
+// Each in the context it came with: Qt's format leaves out what a message has not, and
+// would write an empty category as ": ".
 void ReplayHeldMessages()
 {
     for (const THeldMessage &held : std::exchange(g_held, {})) {
-        const QMessageLogContext context(nullptr, 0, nullptr, held.category.constData());
+        const QMessageLogContext context(OrNull(held.file), held.line, OrNull(held.function), OrNull(held.category));
         g_defaultHandler(held.type, context, held.text);
     }
+}
+
+#if defined(MAILTRAINER_WATCH_X_CONNECTION)
+xcb_connection_t *g_xConnection = nullptr;  // Qt's, while the program runs on an X server
+#endif
+
+bool DisplayLost()
+{
+#if defined(MAILTRAINER_WATCH_X_CONNECTION)
+    return g_xConnection && xcb_connection_has_error(g_xConnection);
+#else
+    return false;
+#endif
+}
+
+// When the X server goes away, Qt's X11 plugin says so in a line of its own in English
+// and calls exit(1). The first message Qt gives once the connection is broken ends the
+// program here instead, in the program's words.
+void EndWhenTheDisplayIsLost(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (DisplayLost()) {
+        PrintLine(stderr, QStringLiteral("%1: связь с экраном потеряна / lost the display: %2")
+                              .arg(g_programName, message.section(QLatin1Char('\n'), 0, 0)));
+        std::_Exit(kFailureExitCode);
+    }
+    g_defaultHandler(type, context, message);
+}
+
+void WatchTheDisplay()
+{
+#if defined(MAILTRAINER_WATCH_X_CONNECTION)
+    if (const auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>())
+        g_xConnection = x11->connection();
+#endif
+    qInstallMessageHandler(EndWhenTheDisplayIsLost);
+}
+
+// Before Qt closes its connection to the display.
+void StopWatchingTheDisplay()
+{
+    qInstallMessageHandler(g_defaultHandler);
+#if defined(MAILTRAINER_WATCH_X_CONNECTION)
+    g_xConnection = nullptr;
+#endif
 }
 
 }  // namespace
 
 void PrepareToolkit()
 {
-    // Every position and size in a layout is a device pixel. Scaling for the screen's
-    // resolution would move the controls off the fields drawn in the pictures.
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    qunsetenv("QT_SCALE_FACTOR");
-    qunsetenv("QT_SCREEN_SCALE_FACTORS");
-    // Nor may a desktop's font DPI (QT_FONT_DPI, Xft.dpi) grow the style's arrows and
-    // margins, or any text sized in points: the layouts were drawn at 96 DPI.
+    // A layout pixel is a pixel of the desktop's scale, which Qt takes from the screen's
+    // device pixel ratio, Xft.dpi, QT_SCALE_FACTOR and the like. Passed through as it is:
+    // rounding 1.25 or 1.5 to a whole factor would draw the page smaller or larger than
+    // the desktop's own text.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+    // Fonts are sized in pixels of that scale; nothing sized in points (the style's
+    // arrows and margins) may grow by a font DPI the scale already accounts for.
     QCoreApplication::setAttribute(Qt::AA_Use96Dpi);
+    StartNoSessionBus();
     QCoreApplication::setApplicationVersion(QStringLiteral(MAILTRAINER_VERSION));
 }
 
@@ -84,22 +145,27 @@ void SetUpApplication(const QString &style)
     InstallAccessibility();
     InstallRussianTranslation();
     ApplyAppearance(style);
+    PinEmbeddedFaces();
 }
 
-// Work for the first window that needs no display: started first, it runs while the
-// command line is answered and Qt connects to the display.
-void StartReadingAhead(std::thread &fontWarmer)
+namespace {
+
+// Fontconfig reads the system's configuration and font caches when it is first asked,
+// which Qt's font database does on the GUI thread as the first window is laid out; here
+// that is done on a thread of its own while Qt connects to the display.
+std::thread ReadFontsAhead()
 {
-    // Qt takes the first thread that asks for its thread data as the GUI thread: this one,
-    // before any worker below could.
-    QThread::currentThread();
-    TPictureStore::BuiltIn().LoadAllInBackground();
-    fontWarmer = std::thread(&WarmUpFonts);
+#if defined(MAILTRAINER_HAVE_FONTCONFIG)
+    return std::thread([] { FcInit(); });
+#else
+    return {};
+#endif
 }
+
+}  // namespace
 
 TToolkit::TToolkit(int argc, char *argv[]) : m_argc(argc), m_argv(argv, argv + argc)
 {
-    StartReadingAhead(m_fontWarmer);
     if (m_argv.empty()) {  // started with no name at all
         m_argv.push_back(const_cast<char *>("mailtrainer"));
         m_argc = 1;
@@ -111,22 +177,20 @@ TToolkit::TToolkit(int argc, char *argv[]) : m_argc(argc), m_argv(argv, argv + a
     if (m_answered)
         return;
     g_programName = ProgramName();
+    std::thread fontsRead = ReadFontsAhead();
     g_defaultHandler = qInstallMessageHandler(HoldBackWhileStarting);
     m_qt = std::make_unique<QApplication>(m_argc, m_argv.data());  // Qt takes its own options
-    qInstallMessageHandler(g_defaultHandler);
+    WatchTheDisplay();
     ReplayHeldMessages();
-    // Qt's font database must find the program's font configuration in place, not load
-    // the system's beside it: the warmer has it ready before any window is built.
-    m_fontWarmer.join();
+    if (fontsRead.joinable())
+        fontsRead.join();
     SetUpApplication(style);
-    s_running = true;
 }
 
 TToolkit::~TToolkit()
 {
-    s_running = false;
-    if (m_fontWarmer.joinable())  // a start that only answered the command line
-        m_fontWarmer.join();
+    if (m_qt)
+        StopWatchingTheDisplay();
 }
 
 std::optional<int> TToolkit::Answer(QString &style)

@@ -8,7 +8,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <vector>
 
 // Settings that must be in place before the Qt application object exists.
@@ -32,12 +31,7 @@ public:
     // before it started, else what the program returns.
     int Execute(const std::function<int()> &program);
 
-    // Whether a program is running on the toolkit, rather than a test on bare Qt.
-    static bool Running() { return s_running; }
-
 private:
-    static inline bool s_running = false;
-    std::thread m_fontWarmer;
     // Answers the command line; an exit code when the program ends here.
     std::optional<int> Answer(QString &style);
 

@@ -3,7 +3,7 @@
 
 #include <QIcon>
 
-// Each size as the build left it: unpacked pixels (N.argb, N x N ARGB32 in this
-// machine's byte order) are wrapped where they lie, PNGs (N.png) are decoded. A size
-// that does not read is left out: a window without one size is still a window.
+// Each size (N.png) decoded into ARGB32, the X11 icon property's own format, so that no
+// window converts it again when it is given its icon. A size that does not read is left
+// out: a window without one size is still a window.
 QIcon LoadWindowIcon();

@@ -1,7 +1,7 @@
 #include "controls/control.h"
 
 #include "controls/fonts.h"
-#include "layout/limits.h"
+#include "schema/limits.h"
 
 #include <QWidget>
 

@@ -1,5 +1,6 @@
 #include "controls/fonts.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFontDatabase>
 #include <QPalette>
@@ -25,6 +26,20 @@ constexpr FaceStandIn kStandIns[] = {
     {"Arial Black", "Inter", QFont::Black},
 };
 
+constexpr char kSans[] = "Liberation Sans";
+
+// The generic families a font asks for when it names none of its own: fontconfig's, and
+// the ones Qt's platform themes give as the default font.
+constexpr struct {
+    const char *family;
+    const char *embedded;
+} kGenericFamilies[] = {
+    {"sans-serif", kSans},
+    {"Sans Serif", kSans},
+    {"serif", "Liberation Serif"},
+    {"Serif", "Liberation Serif"},
+};
+
 void RegisterEmbeddedFaces()
 {
     static const bool registered = [] {
@@ -43,6 +58,23 @@ void RegisterEmbeddedFaces()
     }();
     Q_UNUSED(registered);
 }
+
+}  // namespace
+
+void PinEmbeddedFaces()
+{
+    RegisterEmbeddedFaces();
+    for (const FaceStandIn &standIn : kStandIns)
+        QFont::insertSubstitution(QLatin1String(standIn.face), QLatin1String(standIn.family));
+    for (const auto &generic : kGenericFamilies)
+        QFont::insertSubstitution(QLatin1String(generic.family), QLatin1String(generic.embedded));
+    // The default font keeps the size the platform gives it; its family is the embedded sans.
+    QFont standard = QApplication::font();
+    standard.setFamilies({QLatin1String(kSans)});
+    QApplication::setFont(standard);
+}
+
+namespace {
 
 // Draft and proof quality choose how raster fonts are scaled on Windows; for the outline
 // faces used here they draw as the default does.
@@ -111,11 +143,4 @@ void ApplyFont(QWidget &control, const std::optional<TFontSpec> &layoutFont)
             palette.setColor(role, text);
         control.setPalette(palette);
     }
-}
-
-void DrawTypedTextUnshaped(QWidget &control)
-{
-    QFont font = control.font();
-    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
-    control.setFont(font);
 }

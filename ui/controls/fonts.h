@@ -1,11 +1,17 @@
 #pragma once
 // Layout fonts and colours as Qt sees them.
 
-#include "layout/values.h"
+#include "schema/values.h"
 
 #include <QColor>
 #include <QFont>
 #include <QWidget>
+
+// Registers the embedded faces and makes them what every family the program's texts may
+// ask for draws with: the faces the layouts name, the generic families (sans-serif,
+// serif) and Qt's own default font, which message boxes and menus use. The system's font
+// configuration stays as it is, for the characters the embedded faces lack.
+void PinEmbeddedFaces();
 
 // A font whose characters are -height pixels high, on the embedded face that stands in
 // for the one the layout names; sized in pixels, so no DPI or font setting changes it.
@@ -16,8 +22,3 @@ QColor ToQColor(TColor color, const QWidget &widget);
 
 // Gives a control the layout's font and text colour; no font keeps the window font.
 void ApplyFont(QWidget &control, const std::optional<TFontSpec> &layoutFont);
-
-// Typed text drawn glyph by glyph wherever its script needs no shaping, as the system's
-// own edit boxes draw it: every keystroke lays the whole text out again, and in a long
-// letter shaping it would take longer than a frame.
-void DrawTypedTextUnshaped(QWidget &control);

@@ -25,11 +25,6 @@ TButton::TButton(const TControlCommon &common, const Layout &own, QWidget *paren
     connect(this, &QPushButton::clicked, this, &TButton::Clicked);
 }
 
-bool TButton::AcceptsKeys() const
-{
-    return m_shown.isValid() && m_shown.elapsed() >= kKeyGuard.count();
-}
-
 void TButton::keyPressEvent(QKeyEvent *event)
 {
     if (!IsPressKey(*event)) {
@@ -37,7 +32,7 @@ void TButton::keyPressEvent(QKeyEvent *event)
         return;
     }
     event->accept();
-    if (event->isAutoRepeat() || m_pressedKey != 0 || !AcceptsKeys())
+    if (event->isAutoRepeat() || m_pressedKey != 0)
         return;
     m_pressedKey = event->key();
     setDown(true);
@@ -60,13 +55,6 @@ void TButton::focusOutEvent(QFocusEvent *event)
 {
     ForgetPress();  // a press whose release lands elsewhere acts nowhere
     QPushButton::focusOutEvent(event);
-}
-
-void TButton::showEvent(QShowEvent *event)
-{
-    QPushButton::showEvent(event);
-    ForgetPress();
-    m_shown.start();
 }
 
 void TButton::hideEvent(QHideEvent *event)

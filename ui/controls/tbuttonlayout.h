@@ -1,8 +1,8 @@
 #pragma once
 // What a layout gives a push button (tbutton.h) beyond its name and place.
 
-#include "layout/fields.h"
-#include "layout/formclass.h"
+#include "schema/fields.h"
+#include "schema/formclass.h"
 
 class TButton;
 

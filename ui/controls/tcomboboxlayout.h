@@ -1,8 +1,8 @@
 #pragma once
 // What a layout gives a drop-down list (tcombobox.h) beyond its name and place.
 
-#include "layout/fields.h"
-#include "layout/limits.h"
+#include "schema/fields.h"
+#include "schema/limits.h"
 
 #include <QJsonValue>
 #include <QStringList>

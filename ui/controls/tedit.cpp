@@ -1,7 +1,6 @@
 #include "controls/tedit.h"
 
 #include "controls/control.h"
-#include "controls/fonts.h"
 
 #include <QProxyStyle>
 
@@ -34,7 +33,6 @@ TEdit::TEdit(const TControlCommon &common, const Layout &own, QWidget *parent) :
 {
     ApplyCommon(*this, common);
     setMaxLength(std::numeric_limits<int>::max());  // Qt's default cuts text at 32767
-    DrawTypedTextUnshaped(*this);
     if (own.passwordChar) {
         setStyle(new PasswordCharStyle(*own.passwordChar, this));
         setEchoMode(QLineEdit::Password);

@@ -6,7 +6,7 @@
 #include <QPainter>
 
 TImage::TImage(const TControlCommon &common, const Layout &own, QWidget *parent)
-    : QWidget(parent), m_picture(own.picture)
+    : QWidget(parent), m_picture(own.picture), m_pictureName(own.pictureName)
 {
     ApplyCommon(*this, common);
     setFocusPolicy(Qt::NoFocus);
@@ -18,7 +18,7 @@ void TImage::HoldPicture()
 {
     if (m_picture && !m_holding) {
         m_holding = true;
-        m_picture->Hold();
+        m_picture->Hold(devicePixelRatioF());
     }
 }
 
@@ -28,6 +28,13 @@ void TImage::LetGoOfPicture()
         m_holding = false;
         m_picture->LetGo();
     }
+}
+
+QString TImage::PictureFault() const
+{
+    if (!m_picture || m_picture->Fault().isEmpty())
+        return {};
+    return QStringLiteral("%1: \"picture\": %2 does not decode: %3").arg(objectName(), m_pictureName, m_picture->Fault());
 }
 
 void TImage::paintEvent(QPaintEvent *event)

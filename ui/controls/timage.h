@@ -24,11 +24,15 @@ public:
     // The window holds the pixels while it shows them, and lets them go once hidden.
     void HoldPicture();
     void LetGoOfPicture();
+    // Why the picture could not be shown, naming the control and the picture; empty when
+    // it shows. A picture that does not decode draws nothing, and is not decoded again.
+    QString PictureFault() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     TGraphicRef m_picture;
+    QString m_pictureName;
     bool m_holding = false;
 };

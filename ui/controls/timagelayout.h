@@ -1,7 +1,7 @@
 #pragma once
 // What a layout gives a picture control (timage.h) beyond its name and place.
 
-#include "layout/fields.h"
+#include "schema/fields.h"
 #include "media/picturestore.h"
 
 class TImage;
@@ -12,7 +12,7 @@ struct TImageLayout {
     static constexpr const char *KindName = "TImage";
 
     QString pictureName;
-    TGraphicRef picture;  // decoded while the layout is read, so building cannot fail
+    TGraphicRef picture;  // loaded while the layout is read, so building cannot fail
 
     static const TFieldList<TImageLayout> &Fields()
     {

@@ -1,12 +1,10 @@
 #include "controls/tmemo.h"
 
 #include "controls/control.h"
-#include "controls/fonts.h"
 
 TMemo::TMemo(const TControlCommon &common, const Layout &, QWidget *parent) : QPlainTextEdit(parent)
 {
     ApplyCommon(*this, common);
-    DrawTypedTextUnshaped(*this);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setTabChangesFocus(true);

@@ -1,7 +1,7 @@
 #pragma once
 // What a layout gives a multi-line box (tmemo.h) beyond its name and place.
 
-#include "layout/fields.h"
+#include "schema/fields.h"
 
 class TMemo;
 

@@ -4,7 +4,7 @@
 
 #include "controls/control.h"
 #include "controls/kinds.h"
-#include "layout/values.h"
+#include "schema/values.h"
 
 #include <QPoint>
 #include <QSize>
@@ -15,8 +15,7 @@
 
 struct TControlLayout : TControlCommon {
     TControlKind kind = TControlKind::Image;
-    int tabOrder = -1;  // from 0 in the kinds that declare "tab order": those take the focus
-    TKindLayout own;    // the fields of its kind alone
+    TKindLayout own;  // the fields of its kind alone
 
     template <class Own>
     const Own &As() const { return std::get<Own>(own); }

@@ -1,7 +1,7 @@
 #include "layout/layoutloader.h"
 
 #include "layout/duplicatekeys.h"
-#include "layout/fields.h"
+#include "schema/fields.h"
 
 #include <QFile>
 #include <QHash>

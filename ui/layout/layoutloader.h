@@ -1,12 +1,12 @@
 #pragma once
 // The one way in for window layouts. A layout is JSON text; loading parses it, checks
-// every field against its control kind and the window class, and decodes its pictures.
+// every field against its control kind and the window class, and reads its pictures' headers.
 // The result is a complete TFormLayout or one message naming the resource, the control
 // and the field, e.g.  TFORM2: Edit4: "tab order" must be an integer
 
-#include "layout/formclass.h"
+#include "schema/formclass.h"
 #include "layout/layout.h"
-#include "layout/limits.h"
+#include "schema/limits.h"
 #include "media/picturestore.h"
 #include "base/result.h"
 

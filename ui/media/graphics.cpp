@@ -11,11 +11,9 @@
 
 #include <turbojpeg.h>
 
-TGraphic::TGraphic(TGraphicKind kind, QSize size, QByteArray file, Decoder decode, QImage pixels, Source source)
-    : m_kind(kind), m_size(size), m_decode(decode), m_source(std::move(source)), m_image(std::move(pixels))
+TGraphic::TGraphic(TGraphicKind kind, QSize size, QByteArray file, Decoder decode)
+    : m_kind(kind), m_size(size), m_file(std::move(file)), m_decode(decode)
 {
-    if (m_image.isNull() || !m_source)
-        m_file = std::move(file);
 }
 
 namespace {
@@ -38,42 +36,78 @@ std::optional<QRgb> OneColour(const QImage &image)
 
 const QImage &TGraphic::Image() const
 {
-    if (!m_image.isNull())
+    if (!m_image.isNull() || !m_fault.isEmpty())
         return m_image;
     if (m_solid) {
         m_image = NewPicturePixels(m_size.width(), m_size.height());
         m_image.fill(*m_solid);
-    } else {
-        // The file was checked when it was loaded: only memory can fail here.
-        m_image = m_decode(m_file.isEmpty() && m_source ? m_source() : m_file);
+        return m_image;
+    }
+    QString error;
+    m_image = m_decode(m_file, &error);
+    if (!m_image.isNull() && m_image.size() != m_size) {
+        error = QStringLiteral("the picture decodes to %1 x %2 pixels, its header announces %3 x %4")
+                    .arg(m_image.width()).arg(m_image.height()).arg(m_size.width()).arg(m_size.height());
+        m_image = QImage();
+    }
+    if (m_image.isNull()) {
+        m_fault = error.isEmpty() ? QStringLiteral("no memory for the picture") : error;
+        if (!m_doubleSizeFile.isEmpty())
+            qWarning("cannot decode %s: the picture is drawn from its first version", qPrintable(m_doubleSizeFile));
     }
     return m_image;
+}
+
+const TGraphic &TGraphic::ForRatio(qreal ratio) const
+{
+    return ratio > 1 && m_double && m_double->m_fault.isEmpty() ? *m_double : *this;
 }
 
 void TGraphic::Draw(QPainter &painter, const QRect &area) const
 {
     const QRect part = area & QRect(QPoint(0, 0), m_size);
-    if (m_solid)
+    if (m_solid) {
         painter.fillRect(part, QColor::fromRgb(*m_solid));
-    else
-        painter.drawImage(part.topLeft(), Image(), part);
+        return;
+    }
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    if (const TGraphic &twice = ForRatio(ratio); &twice != this && !twice.Image().isNull()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, ratio != 2);
+        painter.drawImage(QRectF(part), twice.Image(), QRectF(part.topLeft() * 2, part.size() * 2));
+        return;
+    }
+    if (const QImage &pixels = Image(); !pixels.isNull())
+        painter.drawImage(part.topLeft(), pixels, part);
 }
 
-void TGraphic::Hold() const
+void TGraphic::Hold(qreal ratio) const
 {
     ++m_holders;
+    const TGraphic &shown = ForRatio(ratio);
+    if (&shown != this)
+        DropPixels();
+    else if (m_double)
+        m_double->DropPixels();
+    shown.HoldPixels();
+}
+
+void TGraphic::HoldPixels() const
+{
     if (m_solid)
         return;
     Image();
-    if (std::exchange(m_maybeSolid, false))
+    if (!m_image.isNull() && !std::exchange(m_coloursSeen, true))
         if ((m_solid = OneColour(m_image)))
             m_image = QImage();
 }
 
 void TGraphic::LetGo() const
 {
-    if (m_holders > 0 && --m_holders == 0)
-        m_image = QImage();
+    if (m_holders > 0 && --m_holders == 0) {
+        DropPixels();
+        if (m_double)
+            m_double->DropPixels();
+    }
 }
 
 namespace {
@@ -196,7 +230,7 @@ QImage DecodePlain24Bit(const QByteArray &data)
     return image;
 }
 
-QImage DecodeThroughQt(const QByteArray &data, QString *error = nullptr)
+QImage DecodeThroughQt(const QByteArray &data, QString *error)
 {
     QBuffer buffer;
     buffer.setData(data);
@@ -208,12 +242,11 @@ QImage DecodeThroughQt(const QByteArray &data, QString *error = nullptr)
     // Qt reads the header its own way; whatever size it finds there must fit as well.
     if (const QSize announced = reader.size(); announced.isValid() &&
         (!SideFits(announced.width()) || !SideFits(announced.height()))) {
-        if (error)
-            *error = TooLarge(announced.width(), announced.height());
+        *error = TooLarge(announced.width(), announced.height());
         return {};
     }
     QImage image = reader.read();
-    if (image.isNull() && error)
+    if (image.isNull())
         *error = reader.errorString();
     return ToPicturePixels(image);
 }
@@ -224,9 +257,9 @@ bool IsPlain24Bit(const TResult<BitmapHeader> &header)
     return header && IsPlain24Bit(*header);
 }
 
-QImage DecodeBitmap(const QByteArray &data)
+QImage DecodeBitmap(const QByteArray &data, QString *error)
 {
-    return IsPlain24Bit(ReadBitmapHeader(data)) ? DecodePlain24Bit(data) : DecodeThroughQt(data);
+    return IsPlain24Bit(ReadBitmapHeader(data)) ? DecodePlain24Bit(data) : DecodeThroughQt(data, error);
 }
 
 }  // namespace
@@ -237,18 +270,13 @@ bool TBitmap::ReadsWithoutQt(const QByteArray &data)
     return IsPlain24Bit(h) && HeaderFault(h, data.size()).isEmpty();
 }
 
-TResult<TGraphicRef> TBitmap::LoadFromData(const QByteArray &data, TGraphic::Source source)
+TResult<TGraphicRef> TBitmap::LoadFromData(const QByteArray &data)
 {
     const TResult<BitmapHeader> header = ReadBitmapHeader(data);
     if (const QString fault = HeaderFault(header, data.size()); !fault.isEmpty())
         return Result::Failure(fault);
-    QString error;
-    QImage image = IsPlain24Bit(header) ? DecodePlain24Bit(data) : DecodeThroughQt(data, &error);
-    if (image.isNull())
-        return Result::Failure(error.isEmpty() ? QStringLiteral("no memory for the picture") : error);
-    const QSize size = image.size();
-    return TGraphicRef(std::make_shared<TGraphic>(TGraphicKind::Bitmap, size, data, &DecodeBitmap,
-                                                  std::move(image), std::move(source)));
+    const QSize size(int(header->width), int(header->Rows()));
+    return TGraphicRef(std::make_shared<TGraphic>(TGraphicKind::Bitmap, size, data, &DecodeBitmap));
 }
 
 namespace {
@@ -262,16 +290,16 @@ public:
     TurboDecoder &operator=(const TurboDecoder &) = delete;
 
     tjhandle Handle() const { return m_handle; }
-    QString Reason() const { return QString::fromLocal8Bit(tjGetErrorStr2(m_handle)); }
+    QString Reason() const { return m_handle ? QString::fromLocal8Bit(tjGetErrorStr2(m_handle))
+                                             : QString::fromLocal8Bit(tjGetErrorStr2(nullptr)); }
 
-    // Decodes the whole file at `scale` (1/8 still reads every coefficient of it) and gives
-    // the picture's natural size. On failure the image is null and `error` says why.
-    QImage Decode(const QByteArray &data, tjscalingfactor scale, QSize *natural, QString *error) const
+    // The picture's size as the file's header announces it; invalid, with `error` saying
+    // why, when the header does not read or announces a size no picture may have.
+    QSize Size(const QByteArray &data, QString *error) const
     {
-        const auto *bytes = reinterpret_cast<const unsigned char *>(data.constData());
-        const auto size = static_cast<unsigned long>(data.size());
         int width = 0, height = 0, subsampling = 0, colorspace = 0;
-        if (tjDecompressHeader3(m_handle, bytes, size, &width, &height, &subsampling, &colorspace) != 0) {
+        if (!m_handle || tjDecompressHeader3(m_handle, Bytes(data), Length(data), &width, &height,
+                                             &subsampling, &colorspace) != 0) {
             *error = Reason();
             return {};
         }
@@ -279,61 +307,69 @@ public:
             *error = TooLarge(width, height);
             return {};
         }
-        QImage image = NewPicturePixels(TJSCALED(width, scale), TJSCALED(height, scale));
+        return QSize(width, height);
+    }
+
+    // The whole picture at its natural size; null, with `error` saying why, when it does not decode.
+    QImage Decode(const QByteArray &data, QString *error) const
+    {
+        const QSize size = Size(data, error);
+        if (!size.isValid())
+            return {};
+        QImage image = NewPicturePixels(size.width(), size.height());
         if (image.isNull()) {
-            *error = QStringLiteral("no memory for a %1 x %2 picture").arg(width).arg(height);
+            *error = QStringLiteral("no memory for a %1 x %2 picture").arg(size.width()).arg(size.height());
             return {};
         }
         // BGRX in memory is exactly QImage's RGB32 on little-endian machines; TJPF_XRGB on big-endian.
         const int pixelFormat = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? TJPF_BGRX : TJPF_XRGB;
-        if (tjDecompress2(m_handle, bytes, size, image.bits(), image.width(), int(image.bytesPerLine()),
-                          image.height(), pixelFormat, TJFLAG_STOPONWARNING) != 0) {
+        if (tjDecompress2(m_handle, Bytes(data), Length(data), image.bits(), image.width(),
+                          int(image.bytesPerLine()), image.height(), pixelFormat, TJFLAG_STOPONWARNING) != 0) {
             *error = Reason();  // a truncated file only warns: still refuse it
             return {};
         }
-        *natural = QSize(width, height);
         return image;
     }
 
 private:
+    static const unsigned char *Bytes(const QByteArray &data)
+    {
+        return reinterpret_cast<const unsigned char *>(data.constData());
+    }
+    static unsigned long Length(const QByteArray &data) { return static_cast<unsigned long>(data.size()); }
+
     tjhandle m_handle;
 };
 
-constexpr tjscalingfactor kFullSize{1, 1};
-constexpr tjscalingfactor kEighth{1, 8};
-
-QImage DecodeJpeg(const QByteArray &data)
+QImage DecodeJpeg(const QByteArray &data, QString *error)
 {
-    TurboDecoder decoder;
-    QSize natural;
-    QString ignored;
-    return decoder.Handle() ? decoder.Decode(data, kFullSize, &natural, &ignored) : QImage();
+    return TurboDecoder().Decode(data, error);
 }
 
 }  // namespace
 
-TResult<TGraphicRef> TJpegImage::LoadFromData(const QByteArray &data, TGraphic::Source source)
+TResult<TGraphicRef> TJpegImage::LoadFromData(const QByteArray &data)
 {
-    TurboDecoder decoder;
-    if (!decoder.Handle())
-        return Result::Failure(QString::fromLocal8Bit(tjGetErrorStr2(nullptr)));
-    // Checked at an eighth of its size: every marker and coefficient is read, and the
-    // full-size pixels are only decoded for a window about to show them.
-    QSize natural;
     QString error;
-    const QImage eighth = decoder.Decode(data, kEighth, &natural, &error);
-    if (eighth.isNull())
+    const QSize size = TurboDecoder().Size(data, &error);
+    if (!size.isValid())
         return Result::Failure(error);
-    // Only a picture whose eighth is of one colour can be; the full size tells for sure.
-    return FromCheckedFile(data, natural, OneColour(eighth).has_value(), std::move(source));
+    return TGraphicRef(std::make_shared<TGraphic>(TGraphicKind::JpegImage, size, data, &DecodeJpeg));
 }
 
-TGraphicRef TJpegImage::FromCheckedFile(const QByteArray &data, QSize size, bool maybeSolid,
-                                        TGraphic::Source source)
+TResult<std::shared_ptr<TGraphic>> TJpegImage::DoubleSizeOf(const TGraphic &picture, const QString &fileName,
+                                                             const QByteArray &data)
 {
-    auto graphic = std::make_shared<TGraphic>(TGraphicKind::JpegImage, size, data, &DecodeJpeg, QImage(),
-                                              std::move(source));
-    if (maybeSolid)
-        graphic->MayBeSolid();
-    return graphic;
+    using Twice = TResult<std::shared_ptr<TGraphic>>;
+    QString error;
+    const QSize size = TurboDecoder().Size(data, &error);
+    if (!size.isValid())
+        return Twice::Failure(error);
+    const QSize twice = picture.Size() * 2;
+    if (size != twice)
+        return Twice::Failure(QStringLiteral("it is %1 x %2 pixels, not twice the picture's %3 x %4")
+                                  .arg(size.width()).arg(size.height()).arg(picture.Size().width()).arg(picture.Size().height()));
+    auto graphic = std::make_shared<TGraphic>(TGraphicKind::JpegImage, twice, data, &DecodeJpeg);
+    graphic->m_doubleSizeFile = fileName;
+    return Twice(std::move(graphic));
 }

@@ -1,14 +1,18 @@
 #pragma once
-// Pictures. Loading one checks its whole file, so a broken picture is refused before any
-// window shows; its pixels are then held only while a window that shows it needs them
-// (Hold / LetGo) and decoded again should it be shown once more. One picture is shared,
-// read-only, by every image control that shows it.
+// Pictures. Loading one reads its header: a file of another kind, or one announcing a size
+// no picture may have, is refused before any window shows. Its pixels are decoded when a
+// window that shows it holds it (Hold / LetGo), and decoded again should it be shown once
+// more; a file that does not decode keeps the reason (Fault) and is not tried again. One
+// picture is shared, read-only, by every image control that shows it.
 //
-// A picture of one colour throughout, like the white patch, keeps only that colour:
-// drawing it fills the part that shows, exactly as its pixels would.
+// A picture of one colour throughout, like the white patch, keeps only that colour once
+// its pixels have been seen: drawing it fills the part that shows, exactly as its pixels
+// would.
 //
-// Loading touches no QObject, so it may run on any thread; the pixels (Image, Hold,
-// LetGo, Draw) belong to the GUI thread.
+// A picture may have a second version of twice its size, rendered from the same page:
+// a painter whose device pixel ratio is above 1 (a scaled desktop) draws that one, pixel
+// for pixel at a ratio of 2 and smoothed at any other. The choice is made at each
+// drawing, so a window moved to a screen of another scale follows it.
 
 #include "base/result.h"
 
@@ -18,7 +22,6 @@
 #include <QSize>
 #include <QString>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -28,31 +31,35 @@ enum class TGraphicKind { Bitmap, JpegImage };
 
 class TGraphic {
 public:
-    using Decoder = QImage (*)(const QByteArray &file);
-    // Reads the file again, for a picture that keeps no copy of it beside its pixels.
-    using Source = std::function<QByteArray()>;
-
-    // `pixels` may be null: it is then decoded from `file` when first asked for. Given a
-    // `source`, the picture keeps no copy of a file it has the pixels of.
-    TGraphic(TGraphicKind kind, QSize size, QByteArray file, Decoder decode, QImage pixels = {},
-             Source source = {});
+    // A null image when the file does not decode, with the reason in `error`.
+    using Decoder = QImage (*)(const QByteArray &file, QString *error);
+    // `file` has a header announcing `size`; it is decoded when the pixels are first asked for.
+    TGraphic(TGraphicKind kind, QSize size, QByteArray file, Decoder decode);
 
     TGraphicKind Kind() const { return m_kind; }
     QSize Size() const { return m_size; }
 
-    // Format_RGB32 at the picture's natural size.
+    // Format_RGB32 at the picture's natural size; null once the file failed to decode.
     const QImage &Image() const;
-    // Draws the part of the picture inside `area`, the picture's top-left corner at (0, 0).
+    // Draws the part of the picture inside `area`, the picture's top-left corner at (0, 0),
+    // in the version the painter's device pixel ratio asks for.
     void Draw(QPainter &painter, const QRect &area) const;
+
+    // The second version, twice the size in each direction. One whose pixels will not
+    // decode is said once on stderr, and the picture is drawn from its first version.
+    void SetDoubleSize(std::shared_ptr<TGraphic> twice) { m_double = std::move(twice); }
+    const TGraphic *DoubleSize() const { return m_double.get(); }
+    // The version drawn at device pixel ratio `ratio`: this picture or its double size.
+    const TGraphic &ForRatio(qreal ratio) const;
     // The colour of a picture that has one colour throughout, known once it was held.
     std::optional<QRgb> SolidColour() const { return m_solid; }
-    // Its pixels, when first decoded, are looked at for being all of one colour.
-    void MayBeSolid() { m_maybeSolid = true; }
-    bool MaySeemSolid() const { return m_maybeSolid; }
+    // Why the file did not decode; empty while it has not failed.
+    const QString &Fault() const { return m_fault; }
 
-    // A window that is about to show the picture holds it; one that was hidden lets it
-    // go, and the pixels are freed when nobody holds them.
-    void Hold() const;
+    // A window that is about to show the picture holds it, at the device pixel ratio it
+    // will be drawn at: the pixels of that version are decoded, the other version's let
+    // go. One that was hidden lets it go, and the pixels are freed when nobody holds them.
+    void Hold(qreal ratio = 1) const;
     void LetGo() const;
     bool Decoded() const { return !m_image.isNull(); }
 
@@ -61,11 +68,17 @@ private:
     QSize m_size;
     QByteArray m_file;
     Decoder m_decode;
-    Source m_source;
     mutable QImage m_image;
     mutable int m_holders = 0;
     mutable std::optional<QRgb> m_solid;
-    mutable bool m_maybeSolid = false;
+    mutable bool m_coloursSeen = false;
+    mutable QString m_fault;
+    std::shared_ptr<TGraphic> m_double;
+    QString m_doubleSizeFile;  // set on a double size only, to name it in a warning
+    friend struct TJpegImage;
+
+    void HoldPixels() const;
+    void DropPixels() const { m_image = QImage(); }
 };
 
 using TGraphicRef = std::shared_ptr<const TGraphic>;
@@ -75,18 +88,18 @@ using TGraphicRef = std::shared_ptr<const TGraphic>;
 inline constexpr int kMaxPictureSide = 8192;
 
 // Windows bitmap files. Uncompressed 24-bit ones, the kind the pictures are stored in,
-// are read here; any other kind through Qt's reader, which only the GUI thread may use.
+// are decoded here; any other kind through Qt's reader.
 struct TBitmap {
-    static TResult<TGraphicRef> LoadFromData(const QByteArray &data, TGraphic::Source source = {});
-    // Whether LoadFromData can do without Qt's reader, and so run on a worker thread.
+    static TResult<TGraphicRef> LoadFromData(const QByteArray &data);
+    // Whether the file is of the kind decoded without Qt's reader.
     static bool ReadsWithoutQt(const QByteArray &data);
 };
 
 // JPEG files, read through libjpeg-turbo; failures carry the library's own reason.
 struct TJpegImage {
-    static TResult<TGraphicRef> LoadFromData(const QByteArray &data, TGraphic::Source source = {});
-    // A file LoadFromData already accepted, with the size and the one-colour hint it found
-    // then: nothing is decoded until a window asks for the pixels.
-    static TGraphicRef FromCheckedFile(const QByteArray &data, QSize size, bool maybeSolid,
-                                       TGraphic::Source source = {});
+    static TResult<TGraphicRef> LoadFromData(const QByteArray &data);
+    // A picture's double size, of which only the header is read here; its pixels are
+    // decoded when a window on a scaled screen first needs them.
+    static TResult<std::shared_ptr<TGraphic>> DoubleSizeOf(const TGraphic &picture, const QString &fileName,
+                                                           const QByteArray &data);
 };

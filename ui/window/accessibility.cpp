@@ -4,6 +4,9 @@
 #include "window/tform.h"
 
 #include <QAccessibleWidget>
+#include <QFile>
+
+#include <filesystem>
 
 namespace {
 
@@ -65,4 +68,19 @@ QAccessibleInterface *CreateInterface(const QString &className, QObject *object)
 void InstallAccessibility()
 {
     QAccessible::installFactory(CreateInterface);
+}
+
+void StartNoSessionBus()
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    if (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"))
+        return;
+    const QByteArray runtime = QFile::encodeName(qEnvironmentVariable("XDG_RUNTIME_DIR"));
+    const std::filesystem::path userBus = std::filesystem::path(runtime.toStdString()) / "bus";
+    std::error_code unreadable;
+    if (!runtime.isEmpty() && std::filesystem::is_socket(userBus, unreadable))
+        return;  // libdbus finds the user's bus there
+    // No transport of that name: libdbus refuses the address at once and starts nothing.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+#endif
 }

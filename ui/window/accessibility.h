@@ -6,3 +6,10 @@
 
 // Registers the interfaces with Qt; call once before the first window is built.
 void InstallAccessibility();
+
+// Qt's bridge to screen readers looks for them on the session bus. Where none runs (no
+// DBUS_SESSION_BUS_ADDRESS, no user bus in the runtime folder), libdbus would start one
+// through dbus-launch, which keeps step 1 waiting seconds in a session without a home
+// and leaves behind a bus daemon no screen reader listens on; so the bridge is given an
+// address of no bus. Call before the Qt application object exists.
+void StartNoSessionBus();

@@ -3,7 +3,7 @@
 // (layoutloader.h), so building cannot fail: it creates the controls in list order,
 // binds them to the form's members and handlers by name, and sets the tab chain.
 
-#include "layout/formclass.h"
+#include "schema/formclass.h"
 #include "layout/layout.h"
 
 class TForm;

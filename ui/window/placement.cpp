@@ -54,18 +54,66 @@ QRect AvailableArea(const TScreenInfo &s, size_t monitor)
     return monitor < s.available.size() ? s.available[monitor] : s.monitors.at(monitor);
 }
 
-// The mode's position, before the window is kept reachable.
-QPoint ModePosition(const TPlacementRequest &r)
+// The one monitor whose closed rectangle holds the desktop's centre; the primary one when
+// the centre lies on no monitor or on the edge two of them share. Twice the coordinates,
+// so that the centre of an even-sized desktop stays exact.
+int MonitorAtDesktopCentre(const TScreenInfo &s)
+{
+    const long long cx = 2LL * s.desktop.left() + s.desktop.width();
+    const long long cy = 2LL * s.desktop.top() + s.desktop.height();
+    int holder = -1;
+    for (int i = 0; i < static_cast<int>(s.monitors.size()); ++i) {
+        const QRect &m = s.monitors[static_cast<size_t>(i)];
+        const bool holds = 2LL * m.left() <= cx && cx <= 2LL * (m.left() + m.width()) &&
+                           2LL * m.top() <= cy && cy <= 2LL * (m.top() + m.height());
+        if (holds && holder >= 0)
+            return s.primary;
+        if (holds)
+            holder = i;
+    }
+    return holder >= 0 ? holder : s.primary;
+}
+
+// The index of the monitor that wholly holds rect, if any.
+std::optional<int> MonitorHolding(const std::vector<QRect> &monitors, const QRect &rect)
+{
+    for (int i = 0; i < static_cast<int>(monitors.size()); ++i)
+        if (monitors[static_cast<size_t>(i)].contains(rect))
+            return i;
+    return std::nullopt;
+}
+
+QSize OuterSize(QSize client, QMargins frame)
+{
+    return {client.width() + frame.left() + frame.right(), client.height() + frame.top() + frame.bottom()};
+}
+
+struct TModePlace {
+    QPoint position;
+    int monitor;  // whose available area keeps it reachable
+};
+
+// Centred on the desktop, unless that would split it across monitors.
+TModePlace DesktopCentre(const TPlacementRequest &r)
 {
     const TScreenInfo &s = r.screens;
-    if (s.monitors.empty())
-        return r.stored;
+    const QPoint centred = CentreIn(s.desktop, r.client);
+    if (const auto whole = MonitorHolding(s.monitors, QRect(centred, OuterSize(r.client, r.frame))))
+        return {centred, *whole};
+    const int monitor = MonitorAtDesktopCentre(s);
+    return {CentreIn(s.monitors.at(static_cast<size_t>(monitor)), r.client), monitor};
+}
+
+// The mode's position, before the window is kept reachable.
+TModePlace ModePlace(const TPlacementRequest &r)
+{
+    const TScreenInfo &s = r.screens;
+    if (r.mode == TPosition::poDesktopCenter)
+        return DesktopCentre(r);  // never moved to the active monitor
     const QRect primary = s.monitors.at(static_cast<size_t>(s.primary));
 
     TPosition mode = r.mode;
     QPoint position;
-    if (mode == TPosition::poDesktopCenter)
-        return CentreIn(s.desktop, r.client);  // never moved between monitors
     if (mode == TPosition::poMainFormCenter && r.isMainForm) {
         position = r.stored;
     } else if (mode == TPosition::poMainFormCenter && r.mainForm) {
@@ -77,33 +125,33 @@ QPoint ModePosition(const TPlacementRequest &r)
         position = CentreIn(primary, r.client);
     }
 
-    if (!s.activeMonitor || s.monitors.size() < 2)
-        return position;
-    const QRect active = s.monitors.at(static_cast<size_t>(*s.activeMonitor));
-    const QRect landed = s.monitors.at(static_cast<size_t>(MonitorAt(s.monitors, position)));
-    if (landed == active)
-        return position;
+    const int landed = MonitorAt(s.monitors, position);
+    if (!s.activeMonitor || s.monitors.size() < 2 || landed == *s.activeMonitor)
+        return {position, landed};
+    const int active = *s.activeMonitor;
+    const QRect activeRect = s.monitors.at(static_cast<size_t>(active));
     if (mode == TPosition::poScreenCenter)
-        return CentreIn(active, r.client);
-    return PushInside(position + (active.topLeft() - landed.topLeft()), r.client, active);
+        return {CentreIn(activeRect, r.client), active};
+    const QPoint shifted = position + (activeRect.topLeft() - s.monitors.at(static_cast<size_t>(landed)).topLeft());
+    return {PushInside(shifted, r.client, activeRect), active};
 }
 
 }  // namespace
 
 QPoint PlaceForm(const TPlacementRequest &r)
 {
-    const TScreenInfo &s = r.screens;
-    const QPoint position = ModePosition(r);
-    if (s.monitors.empty())
+    if (r.screens.monitors.empty())
+        return r.stored;
+    const TModePlace place = ModePlace(r);
+    const QRect area = AvailableArea(r.screens, static_cast<size_t>(place.monitor));
+    return PushInside(place.position, OuterSize(r.client, r.frame), area);
+}
+
+QPoint KeepReachable(QPoint position, QSize client, QMargins frame, const TScreenInfo &screens)
+{
+    if (screens.monitors.empty())
         return position;
-    QRect area;
-    if (r.mode == TPosition::poDesktopCenter) {  // spans the monitors on purpose
-        for (size_t i = 0; i < s.monitors.size(); ++i)
-            area = area.united(AvailableArea(s, i));
-    } else {
-        area = AvailableArea(s, static_cast<size_t>(MonitorAt(s.monitors, position)));
-    }
-    const QSize outer(r.client.width() + r.frame.left() + r.frame.right(),
-                      r.client.height() + r.frame.top() + r.frame.bottom());
-    return PushInside(position, outer, area);
+    const int monitor = MonitorAt(screens.monitors, position);
+    const QRect area = AvailableArea(screens, static_cast<size_t>(monitor));
+    return PushInside(position, OuterSize(client, frame), area);
 }

@@ -4,12 +4,16 @@
 // Positions are of the window's outer top-left corner; sizes are client sizes, so the
 // frame plays no part in centring. Quotients truncate toward zero.
 //
+// A desktop-centred window that would lie across a monitor's edge is centred instead on the
+// monitor holding the desktop's centre (the primary one when that centre lies between
+// monitors), so that no window opens split across two screens.
+//
 // Last comes one rule that keeps every window reachable: one that would reach past the
 // right or bottom edge of its monitor's available area (frame included) moves left or up
 // just enough to fit, and none has its title bar above that area's top edge or left of
 // its left edge. A window that fits stays exactly where the modes put it.
 
-#include "layout/values.h"
+#include "schema/values.h"
 
 #include <QMargins>
 #include <QPoint>
@@ -38,4 +42,8 @@ struct TPlacementRequest {
 };
 
 QPoint PlaceForm(const TPlacementRequest &request);
+
+// The reachability rule alone, for a window already shown whose screens have changed under
+// it: its frame's top-left corner at `position` and the monitor it lies on (or the nearest).
+QPoint KeepReachable(QPoint position, QSize client, QMargins frame, const TScreenInfo &screens);
 

@@ -7,5 +7,5 @@
 #include "controls/timage.h"
 #include "controls/tlabel.h"
 #include "controls/tmemo.h"
-#include "layout/formclass.h"
+#include "schema/formclass.h"
 #include "window/tform.h"

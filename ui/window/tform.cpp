@@ -11,7 +11,12 @@
 #include <QTimer>
 #include <QWindow>
 
-TForm::TForm() : QWidget(nullptr) {}
+#include <stdexcept>
+
+TForm::TForm() : QWidget(nullptr)
+{
+    WhenScreensChange(this, [this] { KeepOnScreen(); });
+}
 
 void TForm::EnsureBuilt()
 {
@@ -23,8 +28,8 @@ void TForm::Prepare()
 {
     EnsureBuilt();
     HoldPictures();
-    // Styles applied while the window is still hidden. Its native window waits until the
-    // window is placed (Place): made earlier, it would be placed by its client area.
+    // Styles applied while the window is still hidden. Its native window is made only
+    // when it is shown: made earlier, it would be placed by its client area, not its frame.
     ensurePolished();
 }
 
@@ -32,58 +37,43 @@ void TForm::PaintAhead()
 {
     // A strip at a time: a whole window's worth of pixels would add megabytes to the
     // peak, for pixels that are thrown away. Every control is drawn as it will be.
+    // At the window's scale, so that the pictures drawn are those its showing draws.
     constexpr int kStripRows = 32;
-    QImage strip(width(), kStripRows, QImage::Format_RGB32);
+    const qreal ratio = devicePixelRatioF();
+    QImage strip(QSize(width(), kStripRows) * ratio, QImage::Format_RGB32);
     if (strip.isNull())
         return;
+    strip.setDevicePixelRatio(ratio);
     for (int top = 0; top < height(); top += kStripRows)
         render(&strip, QPoint(), QRegion(0, top, width(), kStripRows));
 }
 
-void TForm::PlaceAhead()
-{
-    if (isVisible() || testAttribute(Qt::WA_WState_Created))
-        return;
-    Place();
-    create();
-    m_placedAhead = true;
-}
-
-void TForm::Show()
-{
-    Prepare();
-    if (!isVisible()) {
-        m_frameUnknown = FrameMargins().isNull();
-        const bool placedAhead = std::exchange(m_placedAhead, false) && testAttribute(Qt::WA_WState_Created);
-        if (!placedAhead || PlacedPosition() != m_placedAt) {
-            // Its native window was made for a place it no longer has (the main window
-            // moved, a screen changed): made again after the move, it lands at the new one.
-            if (placedAhead)
-                destroy();
-            Place();
-        }
-        m_awaitingFirstPaint = true;
-    }
-    show();
-    raise();
-    activateWindow();
-}
-
-void TForm::Place()
-{
-    // Placed before it is mapped: moving a mapped window on X11 positions its client area,
-    // since the frame's size is not known until the window manager has framed it.
-    m_placedAt = PlacedPosition();
-    move(m_placedAt);
-    // After the move: a window created before it would take the point for its client area.
-    if (m_layout.borderStyle == TBorderStyle::bsToolWindow)
-        DeclareToolWindowType(*this);
-}
-
-void TForm::Hide()
+void TForm::setVisible(bool visible)
 {
     const bool wasVisible = isVisible();
-    hide();
+    if (visible) {
+        Prepare();
+        for (const TImage *image : findChildren<TImage *>(QString(), Qt::FindDirectChildrenOnly))
+            if (const QString fault = image->PictureFault(); !fault.isEmpty())
+                throw std::runtime_error(QStringLiteral("%1: %2").arg(m_layout.resourceName, fault).toLocal8Bit().toStdString());
+        // Placed before it is mapped: moving a mapped window on X11 positions its client
+        // area, since the frame's size is not known until the window manager has framed it.
+        if (!wasVisible) {
+            m_frameUnknown = FrameMargins().isNull();
+            m_placedAt = PlacedPosition();
+            move(m_placedAt);
+            // After the move: a window created before it would take the point for its client area.
+            if (m_layout.borderStyle == TBorderStyle::bsToolWindow)
+                DeclareToolWindowType(*this);
+            m_awaitingFirstPaint = true;
+            m_inputGuard.Shown();
+        }
+        QWidget::setVisible(true);
+        raise();
+        activateWindow();
+        return;
+    }
+    QWidget::setVisible(false);
     if (!wasVisible)
         return;
     LetGoOfPictures();
@@ -94,8 +84,6 @@ void TForm::Hide()
             GiveBackNativeWindow();
     });
 }
-
-void TForm::Close() { close(); }
 
 QPoint TForm::OuterTopLeft() const
 {
@@ -125,6 +113,7 @@ void TForm::GiveBackNativeWindow()
 void TForm::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    m_inputGuard.Watch();
     if (!event->spontaneous())  // not when the window system merely restores it
         FocusFirstControl();
 }
@@ -139,9 +128,29 @@ bool TForm::event(QEvent *event)
         m_frameUnknown = false;
         const QPoint position = PlacedPosition();
         if (position != m_placedAt)
-            move(position);
+            MoveFrameTo(position);
     }
     return handled;
+}
+
+void TForm::KeepOnScreen()
+{
+    const QWindow *window = windowHandle();
+    if (!isVisible() || !window || (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    const QPoint corner = window->framePosition();
+    const QPoint kept = KeepReachable(corner, size(), FrameMargins(), CurrentScreens());
+    if (kept != corner)
+        MoveFrameTo(kept);
+}
+
+void TForm::MoveFrameTo(QPoint position)
+{
+    // Through the native window, which reads the frame's extents from the window system
+    // when asked. The widget keeps its own copy, taken at the window's last move or resize:
+    // one taken while the window manager was still framing the window says there is no
+    // frame, and a move by it would put the client area where the frame belongs.
+    windowHandle()->setFramePosition(position);
 }
 
 QMargins TForm::FrameMargins() const
@@ -174,6 +183,10 @@ QPoint TForm::PlacedPosition() const
 
 void TForm::FocusFirstControl()
 {
+    // Drawn as a focus the keyboard moved: Fusion shows the focus frame only in a window
+    // where that has happened, and a keyboard learner must see what Space will press
+    // before pressing anything.
+    setAttribute(Qt::WA_KeyboardFocusChange);
     if (!m_tabChain.empty())
         m_tabChain.front()->setFocus(Qt::OtherFocusReason);
 }

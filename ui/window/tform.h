@@ -1,14 +1,18 @@
 #pragma once
 // A step window. It is built hidden from its layout (formbuilder.h) and then only shown,
-// hidden and closed. Each time Show makes it visible it is placed by its layout's mode,
-// comes to the front and gives the focus to its control lowest in tab order. A close
+// hidden and closed. Each time it is made visible it is placed by its layout's mode,
+// comes to the front and gives the focus to its control lowest in tab order. While it is
+// shown, a change of the screens under it keeps it reachable by the rule that placed it. A close
 // only hides it and says so through Closed; what a close ends is the application's rule.
+// Show, Hide and Close are the forms' names for Qt's show, hide and close: both spellings
+// go through setVisible, so neither skips what showing and hiding do.
 //
 // A window may be built later than it is created (BuildLater), at the latest when it is
 // first shown or prepared. A hidden window gives back its native window, its backing
 // store and its pictures' pixels; its controls and what was typed into them stay.
 
 #include "layout/layout.h"
+#include "window/inputguard.h"
 
 #include <QWidget>
 
@@ -21,9 +25,12 @@ class TForm : public QWidget {
 public:
     TForm();
 
-    void Show();
-    void Hide();
-    void Close();
+    // A picture that does not decode is a failure (base/failure.h) raised here, before
+    // the window is shown; it is reported where the show was asked for.
+    void Show() { show(); }
+    void Hide() { hide(); }
+    void Close() { close(); }
+    void setVisible(bool visible) override;
 
     void BuildLater(std::function<void()> build) { m_build = std::move(build); }
     bool Built() const { return !m_build; }
@@ -31,11 +38,8 @@ public:
     // Made ready to show at once: built, pictures decoded.
     void Prepare();
     // Drawn once off screen, so that its first showing finds the faces, glyphs and style
-    // pixmaps it needs already made; the window stays hidden.
+    // pixmaps it needs already made; the window stays hidden, without a native window.
     void PaintAhead();
-    // Placed, and given its native window with its title and icon, while still hidden, so
-    // that Show has only to map it. Show places it anew if its place has changed since.
-    void PlaceAhead();
 
     // The frame's top-left corner on the screen, also while the window is hidden.
     QPoint OuterTopLeft() const;
@@ -43,6 +47,9 @@ public:
     // How long a hidden window keeps its native window: enough for the window shown in
     // its place to be drawn undisturbed.
     static constexpr std::chrono::milliseconds kGiveBackAfter{100};
+
+    // What of the mouse and keyboard reaches the controls just after Show (inputguard.h).
+    const TInputGuard &InputGuard() const { return m_inputGuard; }
 
     const TFormLayout &Layout() const { return m_layout; }
     TBorderStyle BorderStyle() const { return m_layout.borderStyle; }
@@ -66,8 +73,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void Place();
     QPoint PlacedPosition() const;
+    void KeepOnScreen();
+    void MoveFrameTo(QPoint position);
     QMargins FrameMargins() const;
     void FocusFirstControl();
     void HoldPictures();
@@ -81,6 +89,6 @@ private:
     std::vector<QWidget *> m_tabChain;
     const TForm *m_mainForm = nullptr;
     bool m_frameUnknown = false;  // placed before the window manager framed it
-    QPoint m_placedAt;            // where Show or PlaceAhead put it
-    bool m_placedAhead = false;   // its native window made by PlaceAhead, not yet shown
+    QPoint m_placedAt;            // where Show put it
+    TInputGuard m_inputGuard{*this};
 };

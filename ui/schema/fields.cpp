@@ -1,6 +1,4 @@
-#include "layout/fields.h"
-
-#include "layout/layout.h"
+#include "schema/fields.h"
 
 #include <cmath>
 
@@ -87,14 +85,14 @@ TFontSpec Field::NamedFont(const TFields &fields, const QHash<QString, TFontSpec
     return fonts.value(font);
 }
 
-void Field::ReadFont(const TFieldContext &in, TControlLayout &control)
+void Field::ReadFont(const TFieldContext &in, TSharedFields &shared)
 {
-    control.font = NamedFont(in.fields, in.fonts);
+    shared.font = NamedFont(in.fields, in.fonts);
 }
 
-void Field::ReadTabOrder(const TFieldContext &in, TControlLayout &control)
+void Field::ReadTabOrder(const TFieldContext &in, TSharedFields &shared)
 {
-    control.tabOrder = in.fields.Size("tab order");
+    shared.tabOrder = in.fields.Size("tab order");
 }
 
 QString Field::SpokenText(const TFieldContext &in, const char *key)
@@ -105,15 +103,15 @@ QString Field::SpokenText(const TFieldContext &in, const char *key)
     return text;
 }
 
-void Field::ReadAccessibleName(const TFieldContext &in, TControlLayout &control)
+void Field::ReadAccessibleName(const TFieldContext &in, TSharedFields &shared)
 {
-    control.accessibleName = SpokenText(in, "accessible name");
+    shared.accessibleName = SpokenText(in, "accessible name");
 }
 
-void Field::ReadAccessibleDescription(const TFieldContext &in, TControlLayout &control)
+void Field::ReadAccessibleDescription(const TFieldContext &in, TSharedFields &shared)
 {
-    if (control.accessibleName.isEmpty())
+    if (shared.accessibleName.isEmpty())
         in.fields.Fail(QStringLiteral("accessible description"),
                        QStringLiteral("needs an \"accessible name\" (a picture without one is decoration)"));
-    control.accessibleDescription = SpokenText(in, "accessible description");
+    shared.accessibleDescription = SpokenText(in, "accessible description");
 }

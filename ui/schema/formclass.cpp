@@ -1,4 +1,4 @@
-#include "layout/formclass.h"
+#include "schema/formclass.h"
 
 const TFormClass::MemberSlot *TFormClass::FindMember(const QString &name) const
 {

@@ -11,7 +11,7 @@
 //       Field::Bool("transparent", &TLabelLayout::transparent),
 //   };
 
-#include "layout/values.h"
+#include "schema/values.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -23,12 +23,12 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
 class TFormClass;
 class TPictureStore;
-struct TControlLayout;
 
 // A field that cannot be read. It never leaves the loader, which returns its message.
 struct TLayoutFault {
@@ -107,14 +107,25 @@ struct TFieldContext {
 
 enum class TNeed { Required, Optional };
 
+// The fields some kinds take and others do not. Every control's record keeps them
+// (TControlCommon), so that the builder applies them to a control of any kind alike.
+struct TSharedFields {
+    std::optional<TFontSpec> font;  // none: the window font; only kinds that declare "font"
+    int tabOrder = -1;              // from 0 in the kinds that declare "tab order": those take the focus
+    // Only kinds that declare "accessible name" (and "accessible description"); a box
+    // named by its label has none of its own.
+    QString accessibleName;
+    QString accessibleDescription;
+};
+
 // One field a control takes: its key, whether the layout must give it, and how its value
-// is read into the control's record (`control`) or the kind's own one (`own`). An optional
+// is read into the fields kinds share (`shared`) or the kind's own record (`own`). An optional
 // field that is left out keeps the record's default.
 template <class Own>
 struct TFieldDecl {
     const char *key;
     TNeed need;
-    std::function<void(const TFieldContext &in, TControlLayout &control, Own &own)> read;
+    std::function<void(const TFieldContext &in, TSharedFields &shared, Own &own)> read;
 };
 template <class Own>
 using TFieldList = std::vector<TFieldDecl<Own>>;
@@ -124,7 +135,7 @@ namespace Field {
 template <class Own>
 TFieldDecl<Own> Text(const char *key, QString Own::*member, TNeed need = TNeed::Required)
 {
-    return {key, need, [key, member](const TFieldContext &in, TControlLayout &, Own &own) {
+    return {key, need, [key, member](const TFieldContext &in, TSharedFields &, Own &own) {
                 own.*member = in.fields.Text(key);
             }};
 }
@@ -132,7 +143,7 @@ TFieldDecl<Own> Text(const char *key, QString Own::*member, TNeed need = TNeed::
 template <class Own>
 TFieldDecl<Own> Bool(const char *key, bool Own::*member, TNeed need = TNeed::Required)
 {
-    return {key, need, [key, member](const TFieldContext &in, TControlLayout &, Own &own) {
+    return {key, need, [key, member](const TFieldContext &in, TSharedFields &, Own &own) {
                 own.*member = in.fields.Bool(key);
             }};
 }
@@ -140,7 +151,7 @@ TFieldDecl<Own> Bool(const char *key, bool Own::*member, TNeed need = TNeed::Req
 template <class Own>
 TFieldDecl<Own> Int(const char *key, int Own::*member, int lowest, int highest, TNeed need = TNeed::Required)
 {
-    return {key, need, [=](const TFieldContext &in, TControlLayout &, Own &own) {
+    return {key, need, [=](const TFieldContext &in, TSharedFields &, Own &own) {
                 own.*member = in.fields.Int(key, lowest, highest);
             }};
 }
@@ -148,7 +159,7 @@ TFieldDecl<Own> Int(const char *key, int Own::*member, int lowest, int highest, 
 template <class Own, class E, std::size_t N>
 TFieldDecl<Own> Choice(const char *key, E Own::*member, const TNamed<E> (&names)[N], TNeed need = TNeed::Required)
 {
-    return {key, need, [key, member, &names](const TFieldContext &in, TControlLayout &, Own &own) {
+    return {key, need, [key, member, &names](const TFieldContext &in, TSharedFields &, Own &own) {
                 own.*member = in.fields.Enum(key, names);
             }};
 }
@@ -158,7 +169,7 @@ template <class Own>
 TFieldDecl<Own> Custom(const char *key, TNeed need,
                        std::function<void(const TFieldContext &in, const char *key, Own &own)> read)
 {
-    return {key, need, [key, read = std::move(read)](const TFieldContext &in, TControlLayout &, Own &own) {
+    return {key, need, [key, read = std::move(read)](const TFieldContext &in, TSharedFields &, Own &own) {
                 read(in, key, own);
             }};
 }
@@ -166,11 +177,11 @@ TFieldDecl<Own> Custom(const char *key, TNeed need,
 // "font" of a control or of the window: one of the window's fonts, by name.
 TFontSpec NamedFont(const TFields &fields, const QHash<QString, TFontSpec> &fonts);
 
-// Fields of the control's record that several kinds take.
-void ReadFont(const TFieldContext &in, TControlLayout &control);
-void ReadTabOrder(const TFieldContext &in, TControlLayout &control);
-void ReadAccessibleName(const TFieldContext &in, TControlLayout &control);
-void ReadAccessibleDescription(const TFieldContext &in, TControlLayout &control);
+// The fields kinds share.
+void ReadFont(const TFieldContext &in, TSharedFields &shared);
+void ReadTabOrder(const TFieldContext &in, TSharedFields &shared);
+void ReadAccessibleName(const TFieldContext &in, TSharedFields &shared);
+void ReadAccessibleDescription(const TFieldContext &in, TSharedFields &shared);
 
 // A text a screen reader says, or a name it is looked up by: never blank.
 QString SpokenText(const TFieldContext &in, const char *key);
@@ -179,14 +190,14 @@ QString SpokenText(const TFieldContext &in, const char *key);
 template <class Own>
 TFieldDecl<Own> Font()
 {
-    return {"font", TNeed::Optional, [](const TFieldContext &in, TControlLayout &c, Own &) { ReadFont(in, c); }};
+    return {"font", TNeed::Optional, [](const TFieldContext &in, TSharedFields &c, Own &) { ReadFont(in, c); }};
 }
 
 // "tab order": the control takes the focus, at this place in the window's tab chain.
 template <class Own>
 TFieldDecl<Own> TabOrder()
 {
-    return {"tab order", TNeed::Required, [](const TFieldContext &in, TControlLayout &c, Own &) { ReadTabOrder(in, c); }};
+    return {"tab order", TNeed::Required, [](const TFieldContext &in, TSharedFields &c, Own &) { ReadTabOrder(in, c); }};
 }
 
 // "accessible name": what a screen reader calls the control, for a box whose caption is
@@ -195,7 +206,7 @@ template <class Own>
 TFieldDecl<Own> AccessibleName()
 {
     return {"accessible name", TNeed::Optional,
-            [](const TFieldContext &in, TControlLayout &c, Own &) { ReadAccessibleName(in, c); }};
+            [](const TFieldContext &in, TSharedFields &c, Own &) { ReadAccessibleName(in, c); }};
 }
 
 // "accessible description": what a named picture shows, in a sentence; after the name.
@@ -203,7 +214,7 @@ template <class Own>
 TFieldDecl<Own> AccessibleDescription()
 {
     return {"accessible description", TNeed::Optional,
-            [](const TFieldContext &in, TControlLayout &c, Own &) { ReadAccessibleDescription(in, c); }};
+            [](const TFieldContext &in, TSharedFields &c, Own &) { ReadAccessibleDescription(in, c); }};
 }
 
 }  // namespace Field

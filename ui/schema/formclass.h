@@ -14,7 +14,7 @@
 // The macros name each class, member and handler once, as the code spells it, so a
 // renamed member cannot drift from the name its layout gives the control.
 
-#include "layout/values.h"
+#include "schema/values.h"
 
 #include <QObject>
 #include <QString>
