@@ -657,7 +657,8 @@ class Program:
     def __init__(self, desktop, executable, wrapper=(), environment=None):
         """wrapper: a command line the executable runs under (strace, valgrind);
         environment: variables set for it beyond the desktop's own."""
-        if not os.access(executable, os.X_OK):
+        # Under a wrapper (Wine) the executable need not be one for this system.
+        if not (os.path.exists(executable) if wrapper else os.access(executable, os.X_OK)):
             raise Failure(f"{executable} is not built")
         self.desktop = desktop
         self.name = os.path.basename(executable)

@@ -35,7 +35,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "desktop"))
 
 import desktop_tests as walks  # noqa: E402
-from desktop import Desktop, Failure, poll, start, stop_process  # noqa: E402
+from desktop import Desktop, Failure, Program, poll  # noqa: E402
 from stepimages import layouts_folder  # noqa: E402
 from PIL import Image, ImageChops, ImageDraw  # noqa: E402
 
@@ -129,31 +129,13 @@ class WindowsWindow:
                 f"{'in front' if self.foreground else 'not in front'}")
 
 
-class WineProgram:
+class WineProgram(Program):
     """A Windows executable started in a prefix; stopped when the block ends if it still runs."""
 
     def __init__(self, prefix, executable):
+        wine_variables = {k: v for k, v in prefix.env.items() if k.startswith("WINE")}
+        super().__init__(prefix.desktop, executable, wrapper=(WINE,), environment=wine_variables)
         self.prefix = prefix
-        self.name = os.path.basename(executable)
-        self._log = tempfile.TemporaryFile(mode="w+")
-        self.proc = start([WINE, executable], self._log, env=prefix.env, cwd=os.path.dirname(executable))
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        stop_process(self.proc)
-        self._log.close()
-        return False
-
-    def output(self):
-        self._log.seek(0)
-        return self._log.read().strip() or "(no output)"
-
-    def check_running(self):
-        if self.proc.poll() is not None:
-            raise Failure(f"{self.name} ended unexpectedly with exit code {self.proc.returncode}; "
-                          f"its output: {self.output()}")
 
     def alone_in_front(self, title):
         """Waits until the window titled so is the one visible step window and in front."""
@@ -170,14 +152,6 @@ class WineProgram:
             raise Failure(f"{title!r} should be the one step window, in front; Windows reports "
                           f"{[w.describe() for w in seen]}")
         return window
-
-    def wait_exit(self, after):
-        try:
-            return self.proc.wait(WINE_DEADLINE)
-        except subprocess.TimeoutExpired:
-            stop_process(self.proc)
-            raise Failure(f"{self.name} still ran {WINE_DEADLINE:.0f} s after {after}; its output: "
-                          f"{self.output()}") from None
 
 
 def control_mask(layout_folder, number):
