@@ -525,6 +525,8 @@ def bare_session(args):
     with Desktop(1280, 1024) as d, tempfile.TemporaryDirectory() as work:
         env = {k: v for k, v in d.environment().items() if k != "DBUS_SESSION_BUS_ADDRESS"}
         env.update(HOME="/nonexistent/home", XDG_RUNTIME_DIR="/nonexistent/run", QT_QPA_PLATFORM="xcb")
+        # A build with the leak checker would stop at exit: it cannot work under a tracer.
+        env["ASAN_OPTIONS"] = ":".join(filter(None, (env.get("ASAN_OPTIONS"), "detect_leaks=0")))
         trace = os.path.join(work, "execve")
         with Launched(shutil.which("strace"), ["-f", "-qq", "-e", "trace=execve", "-o", trace, executable],
                       env) as p:
