@@ -5,7 +5,7 @@ export PRESET ?= default
 export JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 export FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build run run-compact test test-asan test-tsan fuzz package bench pictures screenshots icon clean
+.PHONY: all deps build run run-compact test test-asan test-tsan fuzz package bench pictures screenshots icon clean test-windows windows
 
 all: build
 
@@ -35,6 +35,14 @@ test-tsan:
 
 fuzz:
 	bash scripts/test fuzz
+
+# The Windows build and its tests under Wine.
+test-windows:
+	bash scripts/test windows
+
+# build-windows/mailtrainer-<version>-windows-x64.zip and …-setup.exe, cross-built here.
+windows:
+	bash scripts/build-windows
 
 # build/mailtrainer_<version>_<arch>.deb
 package:
@@ -74,4 +82,4 @@ icon:
 	/usr/bin/python3 tools/make-icon
 
 clean:
-	rm -rf build build-asan build-tsan build-fuzz
+	rm -rf build build-asan build-tsan build-fuzz build-windows

@@ -76,4 +76,8 @@ function(mailtrainer_deploy_windows_runtime)
         set(MAILTRAINER_DEPLOY_OBJDUMP \"${tool}\")
         set(MAILTRAINER_DEPLOY_STRIP \"${CMAKE_STRIP}\")
         include(\"${CMAKE_CURRENT_FUNCTION_LIST_DIR}/deploy-windows-runtime.cmake\")")
+    # Their licences, where the cross build keeps them beside the libraries.
+    if(MAILTRAINER_WINDOWS_PREFIX AND EXISTS ${MAILTRAINER_WINDOWS_PREFIX}/licences)
+        install(DIRECTORY ${MAILTRAINER_WINDOWS_PREFIX}/licences/ DESTINATION ${CMAKE_INSTALL_DOCDIR})
+    endif()
 endfunction()

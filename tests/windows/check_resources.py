@@ -12,7 +12,7 @@ import subprocess
 import sys
 
 HERE = pathlib.Path(__file__).resolve().parent
-TOOLS = ["x86_64-w64-mingw32-gcc", "x86_64-w64-mingw32-windres", "wrestool", "icotool"]
+TOOLS = ["x86_64-w64-mingw32-gcc-posix", "x86_64-w64-mingw32-windres", "wrestool", "icotool"]
 ICON_SIZES = {16, 32, 48, 64, 128, 256}
 RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 14, 16, 24
 
@@ -67,7 +67,7 @@ def check(exe, manifest, ico, version):
     if embedded != manifest.read_bytes():
         problems.append(f"manifest 1 is not {manifest}")
     for needed in (f'name="{target}"', 'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"',
-                   'level="asInvoker"'):
+                   'level="asInvoker"', 'uiAccess="false"'):
         if needed.encode() not in embedded:
             problems.append(f"manifest lacks {needed}")
 
@@ -98,7 +98,7 @@ def main():
 
     shutil.rmtree(args.work, ignore_errors=True)
     run(args.cmake, "-S", str(HERE / "rc-project"), "-B", str(args.work), "-G", "Ninja",
-        f"-DCMAKE_TOOLCHAIN_FILE={HERE / 'mingw-w64-x86_64.cmake'}",
+        f"-DCMAKE_TOOLCHAIN_FILE={HERE.parent.parent / 'cmake' / 'mingw-w64-x86_64.cmake'}",
         "-DMAILTRAINER_RC_FILES=" + ";".join(str(rc.resolve()) for rc in args.rc))
     run(args.cmake, "--build", str(args.work))
 

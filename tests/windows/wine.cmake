@@ -1,0 +1,27 @@
+# The Windows build under Wine on a private X desktop (tests/desktop/desktop.py): both
+# editions walked from the zip and compared with the Linux build's steps, and the
+# installer run silently, the installed program walked, the uninstaller run. The zip
+# and the installer are scripts/build-windows's; the Linux build is scripts/build's.
+find_program(WINE_TESTS_PYTHON3 NAMES python3 HINTS /usr/bin NO_CMAKE_FIND_ROOT_PATH)
+set(MAILTRAINER_LINUX_BIN ${PROJECT_SOURCE_DIR}/build/bin
+    CACHE PATH "The Linux build's executables, whose steps the Windows build's are compared with")
+
+# What Windows reports of the windows on screen, for the tests to read a step's place from.
+add_executable(winrect ${CMAKE_CURRENT_LIST_DIR}/winrect.cpp)
+target_link_options(winrect PRIVATE -static)
+
+set(packages ${CMAKE_BINARY_DIR}/${PROJECT_NAME}-${PROJECT_VERSION}-windows-x64)
+function(wine_test name)
+    add_test(NAME wine_${name}
+             COMMAND ${WINE_TESTS_PYTHON3} ${CMAKE_CURRENT_LIST_DIR}/wine_tests.py
+                     --winrect $<TARGET_FILE:winrect> --linux-bin ${MAILTRAINER_LINUX_BIN}
+                     --zip ${packages}.zip --shots ${CMAKE_BINARY_DIR}/wine-shots ${ARGN})
+    set_tests_properties(wine_${name} PROPERTIES LABELS "desktop;wine" TIMEOUT 900)
+endfunction()
+
+wine_test(walk_wide walk wide)
+wine_test(walk_compact walk compact)
+mailtrainer_edition_name(wide_name wide)
+mailtrainer_edition_name(compact_name compact)
+wine_test(installer install --setup ${packages}-setup.exe
+          --menu-folder "${wide_name}" --entry "${wide_name}" --entry "${compact_name}")
