@@ -8,15 +8,21 @@
 
 #include <QFile>
 
-// Step `form` (from 1, in roster order) of the layouts in `folder` (TFORM1.json …).
-inline TResult<TFormLayout> LoadLayoutFile(const QString &folder, int form)
+// Step `form` (from 1, in roster order) of the layouts in `folder` (TFORM1.json …), its
+// pictures taken from `pictures`.
+inline TResult<TFormLayout> LoadLayoutFile(const QString &folder, int form, TPictureStore &pictures)
 {
     const TFormClass &formClass = *StepClasses().at(form - 1);
     QFile file(QStringLiteral("%1/%2.json").arg(folder, formClass.ResourceName()));
     if (!file.open(QIODevice::ReadOnly))
         return TResult<TFormLayout>::Failure(file.fileName() + QStringLiteral(": ") + file.errorString());
-    TPictureStore pictures;
     return LoadFormLayout(formClass.ResourceName(), file.readAll(), formClass, pictures);
+}
+
+inline TResult<TFormLayout> LoadLayoutFile(const QString &folder, int form)
+{
+    TPictureStore pictures;
+    return LoadLayoutFile(folder, form, pictures);
 }
 
 // Everything but the page picture itself and transparent labels hides what lies beneath:

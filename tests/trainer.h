@@ -1,6 +1,7 @@
 #pragma once
 // The program's start-up run inside a test: the step windows built hidden from the
-// layouts this test embeds, destroyed again when the trainer goes.
+// layouts this test embeds, all at once or by another plan, destroyed again when the
+// trainer goes.
 
 #include "app/tapplication.h"
 #include "stepwindows.h"
@@ -18,8 +19,9 @@
 struct TTrainer {
     TApplication application;
 
-    TTrainer()
+    explicit TTrainer(TBuildPlan plan = TBuildPlan::AllAtOnce)
     {
+        application.SetBuildPlan(plan);
         Application->Initialize();
         MAILTRAINER_STEPS(MAILTRAINER_CREATE_FORM)
     }
@@ -84,10 +86,10 @@ inline QRegion UncoveredPart(const QWidget &window, const QRect &area)
     return region;
 }
 
-// Every uncovered pixel of a white patch is white.
+// Every uncovered pixel of a white patch inside the window is white.
 inline bool PatchIsWhite(const QImage &shown, const QWidget &window, const TImage &patch, QString *where)
 {
-    for (const QRect &part : UncoveredPart(window, patch.geometry()))
+    for (const QRect &part : UncoveredPart(window, patch.geometry() & window.rect()))
         if (!IsSolid(shown, part, qRgb(255, 255, 255), where))
             return false;
     return true;

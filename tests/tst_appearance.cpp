@@ -2,6 +2,7 @@
 // and another style change nothing a learner sees, Qt's menus and buttons speak Russian,
 // and a start-up that fails says in Russian what failed.
 
+#include "boxcloser.h"
 #include "testmain.h"
 #include "trainer.h"
 
@@ -153,17 +154,13 @@ void TestAppearance::messageBoxButtonsAreRussian()
 
 void TestAppearance::failedStartSaysWhatFailedInRussian()
 {
-    QString shown;
-    QTimer::singleShot(0, [&shown] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            shown = box->text();
-            box->close();
-        }
-    });
+    TBoxCloser closer;
     const QTemporaryDir empty;  // a program whose layouts are missing
     TApplication application(empty.path());
     Application->CreateForm(Form1);
     QVERIFY(!Form1);
+    QCOMPARE(closer.shown.size(), 1);
+    const QString &shown = closer.shown[0];
     QVERIFY2(shown.startsWith(QStringLiteral("Программа не может запуститься.")), qPrintable(shown));
     QVERIFY2(shown.contains(QStringLiteral("Не удалось построить окно TForm1")), qPrintable(shown));
     QVERIFY2(shown.contains(QStringLiteral("TFORM1: the layout cannot be read")), qPrintable(shown));  // for whoever helps

@@ -12,20 +12,6 @@
 
 namespace {
 
-struct TBuiltLater {
-    TApplication application;
-
-    TBuiltLater()
-    {
-        application.SetBuildPlan(TBuildPlan::MainFormFirst);
-        Application->Initialize();
-        Application->CreateForm(Form1);
-        Application->CreateForm(Form2);
-        Application->CreateForm(Form3);
-        Application->CreateForm(Form4);
-    }
-};
-
 // Counts the windows other than message boxes that are shown while it lives.
 struct TWindowsShown : QObject {
     int count = 0;
@@ -66,7 +52,7 @@ private slots:
 
 void TestBuildLater::laterWindowsAreBuiltAfterTheMainWindowIsDrawn()
 {
-    TBuiltLater trainer;
+    TTrainer trainer(TBuildPlan::MainFormFirst);
     QVERIFY(Form1->Built() && Form1->Image1 && Form1->Button1);
     QVERIFY(Form2 && Form3 && Form4);  // the globals name their windows before Run
     QVERIFY(!Form2->Built() && !Form2->Edit1);
@@ -87,7 +73,7 @@ void TestBuildLater::laterWindowsAreBuiltAfterTheMainWindowIsDrawn()
 
 void TestBuildLater::aWindowShownEarlyIsBuiltThen()
 {
-    TBuiltLater trainer;
+    TTrainer trainer(TBuildPlan::MainFormFirst);
     Form1->Show();
     Form2->Show();  // a click quicker than the building
     QVERIFY(Form2->Built() && Form2->Edit1);
@@ -127,7 +113,7 @@ void TestBuildLater::aBrokenPictureOfALaterWindowStopsStartUpBeforeAnyWindowShow
 
 void TestBuildLater::aHiddenStepKeepsItsTextAndShowsItsPictureAgain()
 {
-    TBuiltLater trainer;
+    TTrainer trainer(TBuildPlan::MainFormFirst);
     Form1->Show();
     Form2->Show();
     QVERIFY(QTest::qWaitForWindowExposed(Form2));

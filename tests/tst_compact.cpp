@@ -1,5 +1,6 @@
 // The compact edition: the same windows in smaller sizes, all placed around step 1,
-// which is a tool window at a fixed place and carries the builder's credit line.
+// which is a tool window at a fixed place and carries the builder's credit line; its
+// layouts differ from the wide ones in the bounds of controls alone.
 
 #include "testmain.h"
 #include "layoutfiles.h"
@@ -9,36 +10,15 @@
 
 namespace {
 
-TFormLayout Load(const char *folder, int form)
+TFormLayout Load(const char *folder, int form, TPictureStore &pictures)
 {
-    const TResult<TFormLayout> layout = LoadLayoutFile(QString::fromUtf8(folder), form);
+    const TResult<TFormLayout> layout = LoadLayoutFile(QString::fromUtf8(folder), form, pictures);
     if (!layout)
         qFatal("%s", qPrintable(layout.Error()));
     return *layout;
 }
 
 QRect Bounds(const TControlLayout &c) { return {c.left, c.top, c.width, c.height}; }
-
-// The fields a kind keeps for itself.
-QStringList OwnFields(const TImageLayout &o) { return {o.pictureName}; }
-QStringList OwnFields(const TLabelLayout &o)
-{
-    return {o.caption, QString::number(int(o.color)), QString::number(o.transparent), o.focusControl};
-}
-QStringList OwnFields(const TEditLayout &o) { return {o.passwordChar ? QString(*o.passwordChar) : QString()}; }
-QStringList OwnFields(const TComboBoxLayout &o) { return {o.items.join(QLatin1Char('|')), QString::number(o.itemHeight)}; }
-QStringList OwnFields(const TMemoLayout &) { return {}; }
-QStringList OwnFields(const TButtonLayout &o) { return {o.caption, o.onClick}; }
-
-// Everything of a control but its bounds, to hold the two editions' controls against each other.
-QString Content(const TControlLayout &c)
-{
-    const TFontSpec font = c.font.value_or(TFontSpec{});
-    return (QStringList{KindName(c.kind), QString::number(c.tabOrder), font.name, QString::number(font.height),
-                        QString::number(font.style.bold), c.accessibleName, c.accessibleDescription} +
-            std::visit([](const auto &own) { return OwnFields(own); }, c.own))
-        .join(QLatin1Char(';'));
-}
 
 struct WindowValues {
     QPoint stored;
@@ -53,9 +33,9 @@ class TestCompact : public QObject {
 private slots:
     void initTestCase() { QDir().mkpath(qEnvironmentVariable("GRAB_DIR")); }
     void layoutsDifferOnlyWhereTheyShould();
-    void placedAroundStep1();
+    void laterStepsFollowStep1Moved();
     void aStepMadeReadyAheadFollowsStep1Moved();
-    void step1IsAToolWindowWithACredit();
+    void step1CarriesTheCredit();
     void walkEndsTheProgram();
     void closingStep1EndsTheProgram();
 };
@@ -86,10 +66,11 @@ void TestCompact::layoutsDifferOnlyWhereTheyShould()
         {"4.Button1", {416, 512, 157, 32}},
     };
     QStringList overrides;
+    TPictureStore pictures;  // one store: both editions' controls get the same pictures
     static_assert(std::size(windows) == kStepCount);
     for (int form = 1; form <= kStepCount; ++form) {
-        const TFormLayout wide = Load(MAILTRAINER_WIDE_LAYOUTS, form);
-        const TFormLayout compact = Load(MAILTRAINER_COMPACT_LAYOUTS, form);
+        const TFormLayout wide = Load(MAILTRAINER_WIDE_LAYOUTS, form, pictures);
+        const TFormLayout compact = Load(MAILTRAINER_COMPACT_LAYOUTS, form, pictures);
         const WindowValues &w = windows[form - 1];
         QCOMPARE(compact.storedPos, w.stored);
         QCOMPARE(compact.clientSize, w.client);
@@ -102,11 +83,14 @@ void TestCompact::layoutsDifferOnlyWhereTheyShould()
         for (size_t i = 0; i < wide.controls.size(); ++i) {
             const TControlLayout &a = wide.controls[i], &b = compact.controls[i];
             QCOMPARE(b.name, a.name);
-            QCOMPARE(Content(b), Content(a));
             const QString key = QStringLiteral("%1.%2").arg(form).arg(a.name);
             QCOMPARE(Bounds(b), moved.value(key, Bounds(a)));
             if (Bounds(b) != Bounds(a))
                 overrides << key;
+            TControlLayout boundsAside = b;
+            std::tie(boundsAside.left, boundsAside.top, boundsAside.width, boundsAside.height) =
+                std::tie(a.left, a.top, a.width, a.height);
+            QVERIFY2(boundsAside == a, qPrintable(key + QStringLiteral(" differs from the wide edition beyond its bounds")));
         }
     }
     // Every listed move is a real change from the wide edition.
@@ -115,7 +99,7 @@ void TestCompact::layoutsDifferOnlyWhereTheyShould()
     overrides.sort();
     QCOMPARE(overrides, listed);
 
-    const TFormLayout step1 = Load(MAILTRAINER_COMPACT_LAYOUTS, 1);
+    const TFormLayout step1 = Load(MAILTRAINER_COMPACT_LAYOUTS, 1, pictures);
     const TControlLayout &credit = step1.controls.back();
     QCOMPARE(credit.name, QStringLiteral("Label1"));
     QCOMPARE(Bounds(credit), QRect(344, 568, 264, 14));
@@ -124,19 +108,12 @@ void TestCompact::layoutsDifferOnlyWhereTheyShould()
     QCOMPARE(credit.As<TLabelLayout>().caption, QStringLiteral(MAILTRAINER_CREDIT));
 }
 
-void TestCompact::placedAroundStep1()
+// Where the steps go around step 1 at its stored place is in tst_stepwindows.
+void TestCompact::laterStepsFollowStep1Moved()
 {
     TTrainer trainer;
     Form1->Show();
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
-    QCOMPARE(Form1->frameGeometry().topLeft(), QPoint(217, 76));
-    const std::pair<TForm *, QPoint> around[] = {{Form2, {214, 57}}, {Form3, {235, 75}}, {Form4, {211, 58}}};
-    for (const auto &[form, corner] : around) {
-        form->Show();
-        QCOMPARE(form->frameGeometry().topLeft(), corner);
-        form->Hide();
-    }
-    // Step 1 moved by the learner: the next steps follow it.
     Form1->move(300, 200);
     QTRY_COMPARE(Form1->frameGeometry().topLeft(), QPoint(300, 200));
     QTest::mouseClick(Form1->Button1, Qt::LeftButton);
@@ -160,12 +137,9 @@ void TestCompact::aStepMadeReadyAheadFollowsStep1Moved()
     QCOMPARE(Form2->frameGeometry().topLeft(), QPoint(300 + (937 - 944) / 2, 200 + (614 - 653) / 2));
 }
 
-void TestCompact::step1IsAToolWindowWithACredit()
+void TestCompact::step1CarriesTheCredit()
 {
     TTrainer trainer;
-    QVERIFY(Form1->windowFlags().testFlag(Qt::Tool));
-    QVERIFY(!Form1->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
-    QCOMPARE(Form1->minimumSize(), Form1->maximumSize());
     QVERIFY(Form1->Label1);
     QCOMPARE(Form1->Label1->Caption(), QStringLiteral(MAILTRAINER_CREDIT));
     QCOMPARE(Form1->Label1->font(), Form1->font());

@@ -6,6 +6,8 @@
 
 #include "controls/fonts.h"
 
+#include <QPainter>
+
 class TestFonts : public QObject {
     Q_OBJECT
 private slots:
@@ -18,37 +20,50 @@ void TestFonts::pitchAndQuality_data()
 {
     QTest::addColumn<int>("pitch");
     QTest::addColumn<int>("quality");
-    QTest::addColumn<bool>("fixed");
-    QTest::addColumn<int>("strategy");
+    QTest::addColumn<bool>("monospaced");
+    QTest::addColumn<bool>("smoothed");  // letters with grey edges
     using P = TFontPitch;
     using Q = TFontQuality;
-    const auto row = [](const char *name, P pitch, Q quality, bool fixed, QFont::StyleStrategy strategy) {
-        QTest::newRow(name) << int(pitch) << int(quality) << fixed << int(strategy);
+    const auto row = [](const char *name, P pitch, Q quality, bool monospaced, bool smoothed) {
+        QTest::newRow(name) << int(pitch) << int(quality) << monospaced << smoothed;
     };
-    // What every built-in layout asks for draws as Qt draws by default.
-    row("variable, draft", P::fpVariable, Q::fqDraft, false, QFont::PreferDefault);
-    row("default, proof", P::fpDefault, Q::fqProof, false, QFont::PreferDefault);
-    row("fixed, non-antialiased", P::fpFixed, Q::fqNonAntialiased, true, QFont::NoAntialias);
-    row("variable, antialiased", P::fpVariable, Q::fqAntialiased, false, QFont::PreferAntialias);
-    row("default, cleartype", P::fpDefault, Q::fqCleartype, false, QFont::PreferAntialias);
+    // What every built-in layout asks for draws as Qt draws by default: smoothed.
+    row("variable, draft", P::fpVariable, Q::fqDraft, false, true);
+    row("default, proof", P::fpDefault, Q::fqProof, false, true);
+    row("fixed, non-antialiased", P::fpFixed, Q::fqNonAntialiased, true, false);
+    row("variable, antialiased", P::fpVariable, Q::fqAntialiased, false, true);
+    row("default, cleartype", P::fpDefault, Q::fqCleartype, false, true);
 }
 
+// What a font's pitch and quality do to the letters drawn with it.
 void TestFonts::pitchAndQuality()
 {
     QFETCH(int, pitch);
     QFETCH(int, quality);
-    QFETCH(bool, fixed);
-    QFETCH(int, strategy);
+    QFETCH(bool, monospaced);
+    QFETCH(bool, smoothed);
     TFontSpec layoutFont;
-    layoutFont.name = QStringLiteral("Arial");
+    layoutFont.name = QStringLiteral("No Such Face");  // a face without a stand-in: the pitch picks one
     layoutFont.height = -16;
     layoutFont.pitch = TFontPitch(pitch);
     layoutFont.quality = TFontQuality(quality);
     const QFont font = ToQFont(layoutFont);
     QCOMPARE(font.pixelSize(), 16);
-    QCOMPARE(font.fixedPitch(), fixed);
-    QCOMPARE(font.styleHint() == QFont::Monospace, fixed);
-    QCOMPARE(int(font.styleStrategy()), strategy);
+    const QFontMetrics metrics(font);
+    QCOMPARE(metrics.horizontalAdvance(QLatin1Char('i')) == metrics.horizontalAdvance(QLatin1Char('W')), monospaced);
+
+    QImage drawn(200, 30, QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    QPainter painter(&drawn);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QPoint(2, 22), QStringLiteral("Привет, Wolf"));
+    painter.end();
+    int grey = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            grey += drawn.pixel(x, y) != qRgb(0, 0, 0) && drawn.pixel(x, y) != qRgb(255, 255, 255);
+    QCOMPARE(grey > 0, smoothed);
 }
 
 // The layouts give each label the size its caption had when measured; the embedded

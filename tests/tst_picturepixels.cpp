@@ -159,18 +159,21 @@ void TestPicturePixels::picturesOfOneColour()
 {
     QFETCH(QImage, image);
     QFETCH(bool, solid);
-    const TResult<TGraphicRef> loaded = TJpegImage::LoadFromData(Jpeg(image));
+    const QByteArray file = Jpeg(image);
+    const TResult<TGraphicRef> loaded = TJpegImage::LoadFromData(file);
     QVERIFY2(loaded, qPrintable(loaded.Error()));
     const TGraphic &graphic = **loaded;
     graphic.Hold();
     QCOMPARE(graphic.SolidColour().has_value(), solid);
 
-    // A part inside the picture and one reaching past its corner: what lies outside the
-    // picture is not drawn.
+    // A part inside the picture and one reaching past its corner, drawn as Qt's own reader
+    // decodes the file; what lies outside the picture is not drawn.
+    const QImage qts = QImage::fromData(file, "JPG").convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!qts.isNull());
     for (const QRect area : {QRect(10, 5, 40, 30), QRect(50, 40, 30, 20)}) {
         QImage expected(area.size(), QImage::Format_RGB32);
         expected.fill(Qt::red);
-        QPainter(&expected).drawImage(QPoint(0, 0), graphic.Image(), area & QRect(QPoint(0, 0), graphic.Size()));
+        QPainter(&expected).drawImage(QPoint(0, 0), qts, area & QRect(QPoint(0, 0), qts.size()));
         QCOMPARE(Drawn(graphic, area), expected);
     }
     graphic.LetGo();

@@ -1,5 +1,5 @@
-// The application icon in its six sizes, for Linux windows and the Windows .ico, and the
-// Windows manifest.
+// The application icon in its six sizes, for Linux windows and the Windows .ico. What the
+// Windows executables carry is read back from them in tests/windows.
 
 #include "testmain.h"
 
@@ -26,7 +26,6 @@ class TestResources : public QObject {
 private slots:
     void windowsCarryAllSixSizes();
     void icoHoldsSixImages();
-    void manifestAsksForCommonControls6AsInvoker();
 };
 
 void TestResources::windowsCarryAllSixSizes()
@@ -76,17 +75,6 @@ void TestResources::icoHoldsSixImages()
         }
     }
     QCOMPARE(sizes, kSizes);
-}
-
-void TestResources::manifestAsksForCommonControls6AsInvoker()
-{
-    const QString manifest = QString::fromUtf8(ReadFile(QStringLiteral(MAILTRAINER_RESOURCES "/mailtrainer.manifest.in")));
-    QVERIFY(manifest.contains(QStringLiteral("Microsoft.Windows.Common-Controls")));
-    QVERIFY(manifest.contains(QStringLiteral("version=\"6.0.0.0\"")));
-    QVERIFY(manifest.contains(QStringLiteral("level=\"asInvoker\"")));
-    QVERIFY(manifest.contains(QStringLiteral("uiAccess=\"false\"")));
-    const QString rc = QString::fromUtf8(ReadFile(QStringLiteral(MAILTRAINER_RESOURCES "/mailtrainer.rc.in")));
-    QVERIFY(rc.contains(QStringLiteral("MAINICON")));
 }
 
 MAILTRAINER_TEST_MAIN(TestResources)

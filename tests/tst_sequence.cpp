@@ -3,12 +3,12 @@
 // no step window visible; a window that cannot be built stops start-up with a message.
 
 #include "boxcloser.h"
+#include "inputclock.h"
 #include "testmain.h"
 #include "trainer.h"
 
 #include "app/toolkit.h"
 
-#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -56,11 +56,13 @@ void TestSequence::eachButtonLeadsOn()
 
 void TestSequence::spaceOnFocusedButtonLeadsOn()
 {
+    TInputClock clock;
     TTrainer trainer;
     Form1->Show();
     QVERIFY(QTest::qWaitForWindowActive(Form1));
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(Form1->Button1));
-    QTRY_VERIFY(Form1->InputGuard().AcceptsKeys());
+    clock.now += TInputGuard::kKeyGuard;
+    QVERIFY(Form1->InputGuard().AcceptsKeys());
     QTest::keyClick(Form1->Button1, Qt::Key_Space);
     QTRY_VERIFY(Form2->isVisible());
     QVERIFY(!Form1->isVisible());
@@ -124,15 +126,7 @@ void TestSequence::brokenLayoutStopsStartUp()
     broken.write(R"({ "class name": "TForm1", "name": "Form1" })");
     broken.close();
 
-    QString shown;
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&shown] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            shown = box->text();
-            box->accept();
-        }
-    });
-    closer.start(20);
+    TBoxCloser closer;
     Form1 = reinterpret_cast<TForm1 *>(this);  // a stale value CreateForm must clear
     const int code = RunGuarded([&] {
         TApplication application(layouts.path());
@@ -141,7 +135,8 @@ void TestSequence::brokenLayoutStopsStartUp()
     });
     QCOMPARE(code, 1);
     QVERIFY(Form1 == nullptr);
-    QVERIFY2(shown.contains(QStringLiteral("TFORM1: \"caption\" is missing")), qPrintable(shown));
+    QCOMPARE(closer.shown.size(), 1);
+    QVERIFY2(closer.shown[0].contains(QStringLiteral("TFORM1: \"caption\" is missing")), qPrintable(closer.shown[0]));
 }
 
 // After one window fails, the rest of start-up builds nothing and says nothing more.

@@ -1,5 +1,5 @@
 // Step 1 as its layout builds it: the start page behind a button on its
-// create-a-mailbox link.
+// create-a-mailbox link. The window itself and its picture are in tst_stepwindows.
 
 #include "testmain.h"
 #include "trainer.h"
@@ -10,25 +10,11 @@ class TestStep1 : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { QDir().mkpath(qEnvironmentVariable("GRAB_DIR")); }
-    void windowFields();
     void controls();
     void focusOnButtonWhenShown();
     void focusFrameDrawnFromTheStart();
-    void pictureDrawnAtNaturalSize();
     void pictureIsInert();
 };
-
-void TestStep1::windowFields()
-{
-    TTrainer trainer;
-    QCOMPARE(Form1->windowTitle(), QStringLiteral("Регистрация почтового ящика. Шаг 1."));
-    QCOMPARE(Form1->size(), QSize(1018, 706));
-    QCOMPARE(Form1->minimumSize(), QSize(1018, 706));  // bsSingle: not resizable
-    QCOMPARE(Form1->maximumSize(), QSize(1018, 706));
-    QVERIFY(!Form1->isVisible());
-    QCOMPARE(Application->MainForm(), Form1);
-    QVERIFY(!Form1->windowFlags().testFlag(Qt::Tool));
-}
 
 void TestStep1::controls()
 {
@@ -38,7 +24,6 @@ void TestStep1::controls()
     QCOMPARE(Form1->Button1->text(), QStringLiteral("Завести ящик"));
     QCOMPARE(Form1->Button1->font(), Form1->font());  // the window font
     QVERIFY(Form1->Label1 == nullptr);                // no credit line in this edition
-    QCOMPARE(Form1->Image1->focusPolicy(), Qt::NoFocus);
 }
 
 void TestStep1::focusOnButtonWhenShown()
@@ -69,30 +54,6 @@ void TestStep1::focusFrameDrawnFromTheStart()
     QVERIFY2(Form1->Button1->geometry().contains(changed),
              qPrintable(QStringLiteral("the focus frame reaches past the button: (%1, %2) %3 x %4")
                             .arg(changed.x()).arg(changed.y()).arg(changed.width()).arg(changed.height())));
-}
-
-void TestStep1::pictureDrawnAtNaturalSize()
-{
-    TTrainer trainer;
-    Form1->Show();
-    QVERIFY(QTest::qWaitForWindowActive(Form1));
-    const QImage shown = GrabWindow(*Form1, QStringLiteral("step1"));
-    const QImage &picture = Form1->Image1->Picture()->Image();
-    const QRgb background = Form1->palette().color(QPalette::Window).rgb();
-
-    QString where;
-    // The image control is 952 wide, the picture 948: a strip of window colour, not a stretched picture.
-    QVERIFY2(IsSolid(shown, QRect(988, 16, 4, 658), background, &where), qPrintable(where));
-    // Window background around the image on every side.
-    QVERIFY2(IsSolid(shown, QRect(0, 0, 1018, 16), background, &where), qPrintable(where));
-    QVERIFY2(IsSolid(shown, QRect(0, 16, 40, 658), background, &where), qPrintable(where));
-    QVERIFY2(IsSolid(shown, QRect(0, 674, 1018, 32), background, &where), qPrintable(where));
-    // Picture point (x, y) at (x + 40, y + 16), rows below 658 cut off; not where the button lies.
-    const QRect button = Form1->Button1->geometry().translated(-40, -16);
-    for (int y = 0; y < 658; y += 7)
-        for (int x = 0; x < 948; x += 5)
-            if (!button.contains(x, y) && shown.pixel(x + 40, y + 16) != picture.pixel(x, y))
-                QFAIL(qPrintable(QStringLiteral("picture (%1, %2) differs in the window").arg(x).arg(y)));
 }
 
 void TestStep1::pictureIsInert()

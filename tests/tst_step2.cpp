@@ -11,26 +11,18 @@ class TestStep2 : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { QDir().mkpath(qEnvironmentVariable("GRAB_DIR")); }
-    void windowFields();
     void controls_data();
     void controls();
     void tabChain();
     void passwordBoxesShowAsterisks();
     void editsTakeAnyLength();
     void questionList();
-    void drawing();
+    void typingPicksAQuestion_data();
+    void typingPicksAQuestion();
+    void captionsDrawn();
     void buttonChecksNothing_data();
     void buttonChecksNothing();
 };
-
-void TestStep2::windowFields()
-{
-    TTrainer trainer;
-    QCOMPARE(Form2->windowTitle(), QStringLiteral("Регистрация почтового ящика. Шаг2. "));
-    QCOMPARE(Form2->size(), QSize(1024, 712));
-    QCOMPARE(Form2->minimumSize(), Form2->maximumSize());
-    QCOMPARE(int(Form2->Position()), int(TPosition::poDesktopCenter));
-}
 
 void TestStep2::controls_data()
 {
@@ -160,12 +152,6 @@ void TestStep2::questionList()
     QVERIFY(!list->isEditable());
     QCOMPARE(list->maxVisibleItems(), 8);
 
-    list->setFocus();
-    QTest::keyClicks(list, QStringLiteral("zzz 123"));
-    QVERIFY(!list->isEditable());
-    QVERIFY(list->currentText().isEmpty() || items.contains(list->currentText()));
-
-    list->setCurrentIndex(-1);
     QTest::keyClick(list, Qt::Key_Down);
     QCOMPARE(list->currentText(), items[0]);
     QTest::keyClick(list, Qt::Key_Down);
@@ -175,16 +161,39 @@ void TestStep2::questionList()
     QCOMPARE(list->view()->sizeHintForRow(0), 19);
 }
 
-void TestStep2::drawing()
+void TestStep2::typingPicksAQuestion_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("question");  // -1: none
+    QTest::newRow("an item's first letter") << QStringLiteral("К") << 1;
+    QTest::newRow("the first of two items with that letter") << QStringLiteral("Л") << 2;
+    QTest::newRow("the first item's letter") << QStringLiteral("ф") << 0;
+    QTest::newRow("a text no item begins with") << QStringLiteral("zzz 123") << -1;
+}
+
+// Typing into the list picks the question it begins with and never becomes text of its own.
+void TestStep2::typingPicksAQuestion()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, question);
+    TTrainer trainer;
+    Form2->Show();
+    QVERIFY(QTest::qWaitForWindowActive(Form2));
+    TComboBox *list = Form2->ComboBox1;
+    list->setFocus();
+    for (const QChar letter : typed)  // QTest::keyClicks takes ASCII alone
+        QTest::sendKeyEvent(QTest::Click, list, Qt::Key(letter.toUpper().unicode()), QString(letter), Qt::NoModifier);
+    list->hidePopup();  // the space of a text opens the list
+    QCOMPARE(list->currentIndex(), question);
+    QCOMPARE(list->currentText(), question < 0 ? QString() : list->itemText(question));
+}
+
+void TestStep2::captionsDrawn()
 {
     TTrainer trainer;
     Form2->Show();
     QVERIFY(QTest::qWaitForWindowExposed(Form2));
-    const QImage shown = GrabWindow(*Form2, QStringLiteral("step2"));
-    QString where;
-    for (TImage *patch : {Form2->Image2, Form2->Image3, Form2->Image4, Form2->Image5})
-        QVERIFY2(PatchIsWhite(shown, *Form2, *patch, &where), qPrintable(patch->objectName() + ": " + where));
-
+    const QImage shown = GrabWindow(*Form2, QStringLiteral("step2-captions"));
     for (TLabel *label : {Form2->Label1, Form2->Label2, Form2->Label3, Form2->Label4, Form2->Label5,
                           Form2->Label6, Form2->Label7, Form2->Label8, Form2->Label9}) {
         const QImage ink = InkOf(*label);

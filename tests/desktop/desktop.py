@@ -24,7 +24,10 @@ from Xlib import X, Xatom
 from Xlib import display as xdisplay
 from Xlib import error as xerror
 from Xlib.ext import randr
+from Xlib.protocol import event as xevent
 from Xlib.protocol import request as xrequest
+
+from checks import Failure  # noqa: F401  (raised here, caught by the scripts)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -33,14 +36,13 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 DEADLINE = 20.0
 POLL = 0.05
 
+# The server repeats a held key after this many milliseconds, then at this interval.
+REPEAT_DELAY = 250
+REPEAT_INTERVAL = 30
+
 # WM_NORMAL_HINTS flags
 P_MIN_SIZE = 16
 P_MAX_SIZE = 32
-
-
-class Failure(AssertionError):
-    """The desktop did not show what it should: the message says what was expected
-    and what the server or window manager reported."""
 
 
 def require_tools(*names):
@@ -50,15 +52,15 @@ def require_tools(*names):
                       "desktop tests need")
 
 
-def poll(probe, timeout=DEADLINE):
-    """Calls probe() until it returns something true or the deadline passes; returns the
-    last result either way, so the caller can report what it saw."""
+def poll(probe, timeout=DEADLINE, every=POLL):
+    """Calls probe() every `every` seconds until it returns something true or the deadline
+    passes; returns the last result either way, so the caller can report what it saw."""
     end = time.monotonic() + timeout
     while True:
         result = probe()
         if result or time.monotonic() >= end:
             return result
-        time.sleep(POLL)
+        time.sleep(every)
 
 
 def _die_with_parent():
@@ -208,8 +210,12 @@ class Server:
         self._root = self._display.screen().root
         self._atoms = {}
         self._requestor = None
+        self._pinger = None
+        self._pings = 0
 
     def close(self):
+        if self._pinger is not None:
+            self._pinger.close()
         self._display.close()
 
     def _window(self, window):
@@ -272,6 +278,30 @@ class Server:
             raise NotImplementedError("screen grabs need a 24-bit TrueColor screen")
         return Shot(Image.frombytes("RGB", (g.width, g.height), raw.data, "raw", "BGRX"))
 
+    def ping(self, window, timeout=DEADLINE):
+        """Returns once the program owning window answers the window manager's ping
+        (_NET_WM_PING), which it does from its event loop after the events before it.
+        Asked over a connection of its own, which hears what is sent to the root window."""
+        if self._pinger is None:
+            self._pinger = xdisplay.Display(self._display.get_display_name())
+            self._pinger.screen().root.change_attributes(event_mask=X.StructureNotifyMask)
+        d = self._pinger
+        protocols, ping = d.intern_atom("WM_PROTOCOLS"), d.intern_atom("_NET_WM_PING")
+        self._pings += 1
+        target = d.create_resource_object("window", window)
+        target.send_event(xevent.ClientMessage(window=target, client_type=protocols,
+                                               data=(32, [ping, self._pings, window, 0, 0])))
+        d.flush()
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            while d.pending_events():
+                e = d.next_event()
+                if e.type == X.ClientMessage and e.client_type == protocols and \
+                        list(e.data[1][:2]) == [ping, self._pings]:
+                    return
+            select.select([d.fileno()], [], [], POLL)
+        raise Failure(f"window 0x{window:x} did not answer a ping within {timeout:.0f} s")
+
     def set_screen_size(self, width, height):
         """Sets the screen to width x height by RandR, as a display settings tool does: a mode
         of that size on the one output, then the screen itself. Xvfb goes no larger than the
@@ -331,6 +361,21 @@ class Server:
         raise Failure(f"the owner of {name} did not answer within {timeout:.0f} s")
 
 
+def click_input(x, y, button=1):
+    """xdotool's commands for a click at (x, y)."""
+    return ["mousemove", str(x), str(y), "click", "--delay", "0", str(button)]
+
+
+def drag_input(start, end, button=1):
+    """xdotool's commands for button pressed at start, moved to end in small steps at a
+    hand's pace and released there."""
+    words = ["mousemove", str(start[0]), str(start[1]), "mousedown", str(button)]
+    for i in range(1, 9):
+        words += ["sleep", "0.01", "mousemove", str(start[0] + (end[0] - start[0]) * i // 8),
+                  str(start[1] + (end[1] - start[1]) * i // 8)]
+    return words + ["mouseup", str(button)]
+
+
 class Desktop:
     """Xvfb of the given size with openbox managing it."""
 
@@ -374,7 +419,8 @@ class Desktop:
         try:
             with open(self._path("xvfb.log"), "w") as log:
                 self._xvfb = start(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                                    f"{self.width}x{self.height}x24", "-nolisten", "tcp", "-noreset"],
+                                    f"{self.width}x{self.height}x24", "-nolisten", "tcp", "-noreset",
+                                    "-ardelay", str(REPEAT_DELAY), "-arinterval", str(REPEAT_INTERVAL)],
                                    log, pass_fds=(write_end,))
             os.close(write_end)
             write_end = None
@@ -532,7 +578,7 @@ class Desktop:
     def click(self, x, y):
         if not (0 <= x < self.width and 0 <= y < self.height):
             raise Failure(f"cannot click at ({x}, {y}): off the {self.width}x{self.height} screen")
-        self._run("xdotool", "mousemove", str(x), str(y), "click", "1")
+        self._run("xdotool", *click_input(x, y))
 
     def double_click(self, x, y, gap):
         """Two clicks at one point, gap milliseconds between them."""
@@ -545,9 +591,15 @@ class Desktop:
         x, y = min(max(x, 0), self.width - 1), min(max(y, 0), self.height - 1)
         self._run("xdotool", "mousemove", str(x), str(y))
 
-    def keys(self, *names, delay=30):
+    def keys(self, *names, delay=10):
         """Presses and releases each key in turn, delay milliseconds apart."""
         self._run("xdotool", "key", "--delay", str(delay), *names)
+
+    def hold(self, name, repeats):
+        """Holds key name down until the server has repeated it that many times."""
+        self.key_down(name)
+        time.sleep((REPEAT_DELAY + REPEAT_INTERVAL * repeats) / 1000)
+        self.key_up(name)
 
     def key_down(self, name):
         self._run("xdotool", "keydown", name)
@@ -557,22 +609,33 @@ class Desktop:
 
     def drag(self, start, end, button=1):
         """Presses button at start, moves to end in small steps and releases it there."""
-        self._run("xdotool", "mousemove", str(start[0]), str(start[1]), "mousedown", str(button))
-        for i in range(1, 9):
-            self._run("xdotool", "mousemove", str(start[0] + (end[0] - start[0]) * i // 8),
-                      str(start[1] + (end[1] - start[1]) * i // 8))
-        self._run("xdotool", "mouseup", str(button))
+        self._run("xdotool", *drag_input(start, end, button))
 
     def click_button(self, x, y, button):
-        self._run("xdotool", "mousemove", str(x), str(y), "click", str(button))
+        self._run("xdotool", *click_input(x, y, button))
 
-    def type(self, text):
-        self._run("xdotool", "type", "--delay", "30", text)
+    def type(self, text, delay=10):
+        """Types text a key at a time, delay milliseconds apart: the X server queues what
+        the program has yet to take, so a quick hand loses nothing."""
+        self._run("xdotool", "type", "--delay", str(delay), text)
 
     def wm_close(self, window):
         """The window manager's close, as from the title bar: _NET_CLOSE_WINDOW to openbox,
         which asks the program with WM_DELETE_WINDOW."""
         self._run("wmctrl", "-i", "-c", f"0x{window:x}")
+
+    def wm_caught_up(self):
+        """Returns once the window manager has handled every request sent to it before: it
+        handles them in turn, and says on the root window when it has changed the number of
+        desktops, which is asked of it here (one desktop more or less: nothing is on them)."""
+        root = self.x.root
+        count = poll(lambda: self.x.cardinals(root, "_NET_NUMBER_OF_DESKTOPS"))
+        if not count:
+            raise Failure("the window manager does not say how many desktops there are")
+        wanted = (count[0] % 2 + 1,)
+        self._run("wmctrl", "-n", str(wanted[0]))
+        if not poll(lambda: self.x.cardinals(root, "_NET_NUMBER_OF_DESKTOPS") == wanted):
+            raise Failure(f"the window manager did not go from {count[0]} to {wanted[0]} desktops")
 
     def minimise(self, window):
         """Iconifies the window as its title bar's button does (WM_CHANGE_STATE to the

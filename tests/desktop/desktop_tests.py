@@ -41,20 +41,18 @@ window manager, driven by real input.
       be clicked there, and step 2 is placed on the screen as it is now.
 """
 
-import argparse
 import contextlib
 import os
 import shlex
-import signal
 import sys
 import time
-import traceback
 from dataclasses import dataclass
 
 sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from atspi import AccessibilityBus  # noqa: E402
+from checks import Checks, argument_parser, run  # noqa: E402
 from desktop import Desktop, Failure, Program, poll  # noqa: E402
 from stepimages import step_images  # noqa: E402
 
@@ -103,14 +101,13 @@ SETTLE = 2.0  # seconds a window may take to reach its place once it is framed
 # only keeps a stray pixel (a cursor trail) from failing a walk.
 MISMATCH_ALLOWED = 0.001
 EXECUTABLES = {"wide": "mailtrainer", "compact": "mailtrainer-compact"}
-# A learner's pace: a step takes keys only once it has shown for half a second, and clicks
-# only once the desktop's double-click interval (0.4 s) has passed since the click that
-# showed it, so walks wait a little longer than that after each step appears.
-LEARNER_PAUSE = 0.8
-# How long a step must stay after a double or held press to count as not skipped: longer
-# than the second press, the key's repeats and the program's reaction to them.
-STAYS = 2.0
+# The program's input guard (ui/window/inputguard.h): a step takes keys once it has shown
+# for half a second, and clicks once the desktop's double-click interval (0.4 s) has passed
+# since the click that showed it. Both start before the step counts as arrived, so input
+# sent this long after the arrival is input the step takes.
+INPUT_GUARD = 0.5
 PRESS_KEYS = {"keys": "space", "keypad": "KP_Enter", "return": "Return"}
+HELD_REPEATS = 5  # how often a hasty hand's held key repeats
 
 
 def half(n):
@@ -139,19 +136,6 @@ def kept_on_screen(outer, client, extents, screen):
 def inside(inner, outer):
     return (outer[0] <= inner[0] and outer[1] <= inner[1]
             and inner[0] + inner[2] <= outer[0] + outer[2] and inner[1] + inner[3] <= outer[1] + outer[3])
-
-
-class Checks:
-    """Collects what did not hold, so one run reports every fault it meets."""
-
-    def __init__(self):
-        self.faults = []
-
-    def expect(self, condition, message):
-        if not condition:
-            self.faults.append(message)
-            print("  FAULT: " + message, flush=True)
-        return condition
 
 
 class Walker:
@@ -282,8 +266,8 @@ class Walker:
             print(f"  screenshot {path}", flush=True)
 
     def pause(self):
-        """Waits until the step takes input from a learner's hand."""
-        time.sleep(max(self.arrived + LEARNER_PAUSE - time.monotonic(), 0))
+        """Waits until the step takes a learner's input: its guard has run out."""
+        time.sleep(max(self.arrived + INPUT_GUARD - time.monotonic(), 0))
 
     def press(self, step, facts, by):
         d = self.desktop
@@ -297,7 +281,7 @@ class Walker:
             d.keys(PRESS_KEYS[by])
 
     def focus_button(self, step):
-        """Tabs to step's button at a learner's pace."""
+        """Tabs to step's button once it takes keys."""
         self.pause()
         if step.tabs_to_button:
             self.desktop.keys(*(["Tab"] * step.tabs_to_button))
@@ -383,23 +367,22 @@ def twice(args):
         window = w.arrive(step3, window)
         w.focus_button(step3)
         if args.hold:
-            how = f"{args.hold} held for a second"
-            d.key_down(args.hold)
-            time.sleep(1.0)
-            d.key_up(args.hold)
+            how = f"{args.hold} held until it repeated {HELD_REPEATS} times"
+            d.hold(args.hold, HELD_REPEATS)
         else:
             keys = args.keys.split()
             how = f"{' '.join(keys)} {args.gap} ms apart"
             d.keys(*keys, delay=args.gap)
         print(f"step 3's button pressed: {how}", flush=True)
         window = w.arrive(step4, window)
-        end = time.monotonic() + STAYS
-        while time.monotonic() < end:
-            if p.proc.poll() is not None or d.find(step4.title) != window:
-                raise Failure(f"step 4 should stay on screen after {how} on step 3's button: the program "
-                              f"{'ended with exit code %d' % p.proc.returncode if p.proc.poll() is not None else 'runs'}"
-                              f", the window manager manages {d.managed_titles()}")
-            time.sleep(POLL_STAY)
+        # Every press was sent before step 4 appeared. Once the program has answered two
+        # pings in turn it has handled them all, and a press step 4 took would have ended it.
+        for _ in range(2):
+            d.x.ping(window)
+        if p.proc.poll() is not None or d.find(step4.title) != window:
+            raise Failure(f"step 4 should stay on screen after {how} on step 3's button: the program "
+                          f"{'ended with exit code %d' % p.proc.returncode if p.proc.poll() is not None else 'runs'}"
+                          f", the window manager manages {d.managed_titles()}")
         print("step 4 stayed", flush=True)
         w.press(step4, d.facts(window), "return")
         code = p.wait_exit("step 4's button was pressed with Return")
@@ -488,9 +471,10 @@ def restored(args):
         if not poll(lambda: d.map_state(window) == "viewable" and d.x.input_focus() == window):
             raise Failure(f"step 1 did not come back with the focus: it is {d.map_state(window)}, the input "
                           f"focus is on {d.x.input_focus():#x}")
-        time.sleep(0.15)
+        for _ in range(2):  # the program has taken the restore: a ping is answered after what came before
+            d.x.ping(window)
         d.keys("space")
-        print("step 1 restored; Space 0.15 s later", flush=True)
+        print("step 1 restored; Space as soon as the program has taken that", flush=True)
         w.arrive(step2, window)
     return checks
 
@@ -594,16 +578,13 @@ def screen_reader(args):
     return checks
 
 
-POLL_STAY = 0.05
-
-
 def parse_size(text):
     width, height = text.split("x")
     return int(width), int(height)
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser = argument_parser(__doc__)
     parser.add_argument("--bin-dir", required=True, help="where mailtrainer and mailtrainer-compact are")
     parser.add_argument("--shots", help="folder for the screenshots of every step")
     sub = parser.add_subparsers(dest="command", required=True)
@@ -626,7 +607,7 @@ def main():
     p.add_argument("edition", choices=EDITIONS)
     how = p.add_mutually_exclusive_group(required=True)
     how.add_argument("--keys", help="keys pressed one after another, e.g. 'Return Return'")
-    how.add_argument("--hold", help="a key held down for a second")
+    how.add_argument("--hold", help=f"a key held down until it repeats {HELD_REPEATS} times")
     p.add_argument("--gap", type=int, default=150, help="milliseconds between the keys")
     p.set_defaults(run=twice)
     p = sub.add_parser("double-click")
@@ -642,26 +623,7 @@ def main():
     p = sub.add_parser("quick-spaces")
     p.add_argument("edition", choices=EDITIONS)
     p.set_defaults(run=quick_spaces)
-    return run_checks(parser.parse_args())
-
-
-def run_checks(args):
-    """Runs the chosen command (args.run), prints every fault it found; the exit code."""
-    # A test stopped from outside (a CTest timeout) still stops what it started.
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped from outside"))
-    try:
-        checks = args.run(args)
-    except Failure as failure:
-        print(f"FAILED: {failure}", flush=True)
-        return 1
-    except Exception:
-        traceback.print_exc()
-        return 1
-    if checks.faults:
-        print(f"FAILED: {len(checks.faults)} fault(s):\n  " + "\n  ".join(checks.faults), flush=True)
-        return 1
-    print("passed", flush=True)
-    return 0
+    return run(parser.parse_args())
 
 
 if __name__ == "__main__":

@@ -39,7 +39,6 @@ command line.
       and says so in one line, in Russian and English.
 """
 
-import argparse
 import os
 import re
 import shutil
@@ -53,14 +52,16 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from PIL import Image, ImageChops  # noqa: E402
 
+from checks import Checks, argument_parser, run  # noqa: E402
 from desktop import DEADLINE, Desktop, Failure, Program, poll, require_tools, start, stop_process  # noqa: E402
-from desktop_tests import EDITIONS, EXECUTABLES, LEARNER_PAUSE, TITLES, Checks, Walker, expected_outer, run_checks  # noqa: E402
+from desktop_tests import EDITIONS, EXECUTABLES, INPUT_GUARD, TITLES, Walker, expected_outer  # noqa: E402
 
 # _MOTIF_WM_HINTS fields: flags, functions, decorations
 MWM_FUNC_MINIMIZE, MWM_FUNC_MAXIMIZE, MWM_FUNC_CLOSE = 0x08, 0x10, 0x20
 MWM_DECOR_MINIMIZE, MWM_DECOR_MAXIMIZE = 0x20, 0x40
 MAXIMISE_ACTIONS = {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"}
-SETTLE = 1.5  # how long a refused request is given to show any effect
+# How long a program that said it runs on Wayland alone is watched for ending after all.
+WATCHED_ON_WAYLAND = 1.5
 
 
 def clean_environment(**extra):
@@ -164,7 +165,7 @@ def check_tool_window(d, window, name, checks):
                   f"{name}: the window manager should allow closing but neither minimising nor maximising; "
                   f"it allows {facts.actions}")
     wm_request(d, "xdotool", "windowminimize", str(window))
-    time.sleep(SETTLE)
+    d.wm_caught_up()
     checks.expect(d.map_state(window) == "viewable",
                   f"{name}: a minimise request should leave it on screen; it is {d.map_state(window)}")
 
@@ -180,7 +181,7 @@ def check_fixed_window(d, window, name, checks):
                   f"{name}: a fixed-size window should not offer maximise; the window manager allows "
                   f"{before.actions}")
     wm_request(d, "wmctrl", "-i", "-r", f"0x{window:x}", "-b", "add,maximized_vert,maximized_horz")
-    time.sleep(SETTLE)
+    d.wm_caught_up()
     after = d.facts(window)
     checks.expect((after.client_size, after.outer) == (before.client_size, before.outer),
                   f"{name}: a maximise request should change nothing; {before.describe()} became "
@@ -232,7 +233,7 @@ def frames(args):
                     break
                 facts = d.facts(window)
                 x, y, w, h = step.button
-                time.sleep(max(arrived + LEARNER_PAUSE - time.monotonic(), 0))  # a step ignores a hasty click
+                time.sleep(max(arrived + INPUT_GUARD - time.monotonic(), 0))  # a step ignores a hasty click
                 d.click(facts.client_position[0] + x + w // 2, facts.client_position[1] + y + h // 2)
     return checks
 
@@ -506,7 +507,7 @@ def wayland_only(args):
     executable = os.path.join(args.bin_dir, "mailtrainer")
     with Weston(xwayland=False) as w, Launched(executable, env=w.session()) as p:
         said = poll(lambda: not p.running() or "композитор" in p.stderr())
-        time.sleep(SETTLE)  # long enough to fail, should it fail to start
+        time.sleep(WATCHED_ON_WAYLAND)
         err = p.stderr()
         checks.expect(p.running(), f"without X the program should run on Wayland; it ended with "
                                    f"{p.proc.returncode}: {err!r}")
@@ -524,6 +525,8 @@ def bare_session(args):
     with Desktop(1280, 1024) as d, tempfile.TemporaryDirectory() as work:
         env = {k: v for k, v in d.environment().items() if k != "DBUS_SESSION_BUS_ADDRESS"}
         env.update(HOME="/nonexistent/home", XDG_RUNTIME_DIR="/nonexistent/run", QT_QPA_PLATFORM="xcb")
+        # A build with the leak checker would stop at exit: it cannot work under a tracer.
+        env["ASAN_OPTIONS"] = ":".join(filter(None, (env.get("ASAN_OPTIONS"), "detect_leaks=0")))
         trace = os.path.join(work, "execve")
         with Launched(shutil.which("strace"), ["-f", "-qq", "-e", "trace=execve", "-o", trace, executable],
                       env) as p:
@@ -569,7 +572,7 @@ def display_lost(args):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser = argument_parser(__doc__)
     parser.add_argument("--bin-dir", required=True, help="where mailtrainer and mailtrainer-compact are")
     parser.add_argument("--shots", help="folder for screenshots of the frames")
     sub = parser.add_subparsers(dest="command", required=True)
@@ -590,7 +593,7 @@ def main():
     sub.add_parser("wayland-only").set_defaults(run=wayland_only)
     sub.add_parser("bare-session").set_defaults(run=bare_session)
     sub.add_parser("display-lost").set_defaults(run=display_lost)
-    return run_checks(parser.parse_args())
+    return run(parser.parse_args())
 
 
 if __name__ == "__main__":

@@ -11,12 +11,12 @@ Checks, from the system calls of the program and every thread and child it start
   - the marker passes through no system call at all (as UTF-8 or UTF-16).
 And, from the X server: copying out of a password box (Ctrl+C, Ctrl+Insert, Ctrl+X,
 Shift+Delete, selecting with the mouse, a middle-click elsewhere, dragging its text to
-another box) puts its text neither on the clipboard nor on the selection, nor into the
-other box. A plain box, copied the same way, does put its text on the clipboard: the
-probe itself works.
+another box) makes the program take neither the clipboard nor the selection nor a drag's
+selection, and puts nothing into the other box. After each attempt a probe is copied out
+of a plain box: once it is on the clipboard, the program has handled the attempt, so
+whatever the attempt took is known then, and a plain box's copy is seen to work.
 """
 
-import argparse
 import os
 import re
 import sys
@@ -25,16 +25,21 @@ import tempfile
 sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from desktop import Desktop, Program, poll, require_tools  # noqa: E402
-from desktop_tests import EDITIONS, EXECUTABLES, Checks, Walker, run_checks  # noqa: E402
+from Xlib import X, Xatom  # noqa: E402
+from Xlib import display as xdisplay  # noqa: E402
+from Xlib.ext import xfixes  # noqa: E402
+
+from checks import Checks, argument_parser, run  # noqa: E402
+from desktop import Desktop, Failure, Program, poll, require_tools  # noqa: E402
+from desktop_tests import EDITIONS, EXECUTABLES, Walker  # noqa: E402
 from stepimages import step_images, step_layouts  # noqa: E402
 
 # Letters only, so that strace prints it as it is, and unlike anything a program says.
 MARKER = "QuxPrivacyMarkerZed"  # typed into the plain boxes
 PASSWORD = "QuxSecretMarkerZed"  # typed into the password boxes
 PROBE = "PlainCopyProbe"  # copied from a plain box on purpose: it may be seen
-# Seconds a copy attempt is watched: a plain box's copy is on the clipboard well before.
-LEAK_WATCH = 1.5
+# What a copy out of a password box could put its text on.
+SELECTIONS = ("CLIPBOARD", "PRIMARY", "XdndSelection")
 
 UNFINISHED = " <unfinished ...>"
 WRITE_FLAGS = re.compile(r"\bO_(WRONLY|RDWR|CREAT|TRUNC|APPEND)\b")
@@ -102,9 +107,61 @@ class TraceReport:
                                    f"{line[:300]}")
 
 
+class SelectionTakers:
+    """Every time a window takes one of SELECTIONS, as the X server reports it (XFixes),
+    with the time the taker gave for it: the time of the input it answered."""
+
+    def __init__(self, display_name):
+        self._d = xdisplay.Display(display_name)
+        if not self._d.has_extension("XFIXES"):
+            raise Failure("the X server has no XFIXES extension to report who takes a selection")
+        self._d.xfixes_query_version()
+        self._notify = self._d.query_extension("XFIXES").first_event + xfixes.XFixesSelectionNotify
+        root = self._d.screen().root
+        self._names = {}
+        for name in SELECTIONS:
+            atom = self._d.intern_atom(name)
+            self._names[atom] = name
+            self._d.xfixes_select_selection_input(root, atom, xfixes.XFixesSetSelectionOwnerNotifyMask)
+        self._clock = root.create_window(0, 0, 1, 1, 0, X.CopyFromParent, event_mask=X.PropertyChangeMask)
+        self._tick = self._d.intern_atom("MAILTRAINER_TEST_CLOCK")
+        self._taken = []  # (selection, time given)
+        self._d.sync()
+
+    def close(self):
+        self._d.close()
+
+    def _keep(self, event):
+        if event.type != self._notify or event.sub_code != xfixes.XFixesSetSelectionOwnerNotify:
+            return
+        owner = event.owner if isinstance(event.owner, int) else event.owner.id
+        if owner != X.NONE:
+            self._taken.append((self._names.get(event.selection, event.selection), event.selection_timestamp))
+
+    def now(self):
+        """The X server's time, from the property change it reports on a window of ours."""
+        self._clock.change_property(self._tick, Xatom.STRING, 8, b"")
+        self._d.flush()
+        while True:
+            event = self._d.next_event()
+            if event.type == X.PropertyNotify and event.window.id == self._clock.id:
+                return event.time
+            self._keep(event)
+
+    def taken_before(self, time):
+        """The selections taken for input older than time since the last call; forgets them all."""
+        self._d.sync()
+        while self._d.pending_events():
+            self._keep(self._d.next_event())
+        taken = [name for name, given in self._taken if given < time]
+        self._taken.clear()
+        return taken
+
+
 class PrivacyWalk:
-    def __init__(self, desktop, program, edition, bin_dir, checks, shots=None):
+    def __init__(self, desktop, program, edition, bin_dir, takers, checks, shots=None):
         self.d = desktop
+        self.takers = takers
         self.checks = checks
         self.walker = Walker(desktop, program, edition, checks, shots, step_images(bin_dir, edition))
         self.bin_dir = bin_dir
@@ -114,87 +171,102 @@ class PrivacyWalk:
         x, y, w, h = rect
         return facts.client_position[0] + x + w // 2, facts.client_position[1] + y + h // 2
 
-    def caught_up(self, facts, rect):
-        """Waits until the box holds still on screen: the program has taken what was typed."""
-        self.d.settled(self.walker.client_rect_on_screen(facts, rect), timeout=5.0)
+    def caught_up(self):
+        """Returns once the program has taken the input sent so far. Keys sent right after a
+        click could still reach the box focused before it, and a click right after typing
+        could take the last letters along."""
+        for _ in range(2):  # a ping is answered before the input read with it is handled
+            self.d.x.ping(self.window)
 
-    def holds_none(self, what):
-        """Neither the clipboard nor the selection (nor a drag) comes to carry the password.
-        The program takes the keys and clicks in its own time: watched for a while."""
-        def leaked():
-            for selection in ("CLIPBOARD", "PRIMARY", "XdndSelection"):
-                text = self.d.selection(selection)
-                if text is not None and PASSWORD in text:
-                    return selection, text
-            return None
-        leak = poll(leaked, timeout=LEAK_WATCH)
-        self.checks.expect(leak is None, f"{what} in a password box put its text on {leak and leak[0]}: "
-                                         f"{leak and leak[1]!r}")
+    def click(self, rect):
+        """Clicks the middle of a box of the step, once the program has taken it."""
+        self.d.click(*self.centre(self.facts, rect))
+        self.caught_up()
 
-    def probe_plain_copy(self, name, facts, rect):
-        """A plain box copied from does put its text on the clipboard: the probe sees it."""
+    def copy_probe(self, what):
+        """Copies the probe out of the plain box. Once it is on the clipboard the program has
+        handled all input sent before: the X server time just before the copy is returned."""
         d = self.d
-        d.click(*self.centre(facts, rect))
-        d.type(PROBE)
+        since = self.takers.now()
+        self.click(self.probe_rect)
         d.keys("ctrl+a", "ctrl+c")
-        copied = poll(lambda: d.selection("CLIPBOARD") == PROBE, timeout=5.0)
-        self.checks.expect(copied, f"{name}: Ctrl+A, Ctrl+C in a plain box should put {PROBE!r} on the "
-                                   f"clipboard (or the probe cannot see a copy); CLIPBOARD holds "
-                                   f"{d.selection('CLIPBOARD')!r}")
-        d.keys("ctrl+a", "BackSpace")
+        copied = poll(lambda: d.selection("CLIPBOARD") == PROBE, timeout=5.0, every=0.005)  # a cheap question
+        if not copied:
+            raise Failure(f"after {what}: Ctrl+A, Ctrl+C in a plain box should put {PROBE!r} on the clipboard, "
+                          f"or the probe cannot tell when the program has caught up; CLIPBOARD holds "
+                          f"{d.selection('CLIPBOARD')!r}")
+        return since
 
-    def attempt(self, what, facts, rect, action):
-        """One way of copying, from a clean clipboard and selection, once the box is still."""
+    def attempt(self, what, rect, action):
+        """One way of copying, from a clean clipboard and selection, in the
+        password box clicked first; then what it made the program take."""
         for selection in ("CLIPBOARD", "PRIMARY"):
             self.d.clear_selection(selection)
-        self.caught_up(facts, rect)
+        self.click(rect)
         action()
-        self.holds_none(what)
+        taken = self.takers.taken_before(self.copy_probe(what))
+        self.checks.expect(not taken, f"{what} in a password box made the program take {', '.join(taken)}")
 
-    def try_copying(self, name, facts, rect, plain_rect):
+    def try_copying(self, name, rect, plain_rect):
         """Every way out of a password box: keys, mouse selection, middle-click, drag."""
-        d = self.d
+        d, facts = self.d, self.facts
         x, y, w, h = rect
         left = (facts.client_position[0] + x + 4, facts.client_position[1] + y + h // 2)
         right = (facts.client_position[0] + x + w - 4, left[1])
         for keys in (("ctrl+a", "ctrl+c"), ("ctrl+a", "ctrl+Insert"), ("ctrl+a", "ctrl+x"),
                      ("ctrl+a", "shift+Delete")):
-            self.attempt(f"{name}: {', '.join(keys)}", facts, rect, lambda: d.keys(*keys))
-        self.attempt(f"{name}: selecting with the mouse", facts, rect, lambda: d.drag(left, right))
+            self.attempt(f"{name}: {', '.join(keys)}", rect, lambda: d.keys(*keys))
+        self.attempt(f"{name}: selecting with the mouse", rect, lambda: d.drag(left, right))
         before = d.screenshot()
+        # The selection pasted into the plain box, the selected text dragged there, and the
+        # focus back in the password box, as it was for the grab before.
+        box, plain = self.centre(facts, rect), self.centre(facts, plain_rect)
 
         def paste_and_drag():
-            # The selection pasted into the plain box, the selected text dragged there,
-            # and the focus back in the password box, as it was for the grab before.
-            d.click_button(*self.centre(facts, plain_rect), 2)
-            d.click(*self.centre(facts, rect))
+            d.click_button(*plain, 2)
+            self.click(rect)
             d.keys("ctrl+a")
-            d.drag(self.centre(facts, rect), self.centre(facts, plain_rect))
-            d.click(*self.centre(facts, rect))
-        self.attempt(f"{name}: a middle-click and a drag into another box", facts, rect, paste_and_drag)
+            d.drag(box, plain)
+            self.click(rect)
+        self.attempt(f"{name}: a middle-click and a drag into another box", rect, paste_and_drag)
         changed = d.screenshot().changed_box(before, self.walker.client_rect_on_screen(facts, plain_rect))
         self.checks.expect(changed is None, f"{name}: a middle-click and a drag from the password box changed "
                                             f"the plain box at {plain_rect}: its text went there")
 
+    def type_into(self, name, rect, text):
+        self.click(rect)
+        self.d.type(text)
+        self.caught_up()
+        print(f"  typed into {name}{' (password)' if text == PASSWORD else ''}", flush=True)
+
     def fill(self, step, facts):
-        """The marker into every box; the password boxes tried for a way to copy it."""
+        """The marker into every box; the password boxes tried for a way to copy it. The
+        last plain box holds the probe while they are tried, the first takes the pastes
+        and drags; the probe gives way to the marker once the tries are over."""
+        self.facts = facts
         fields = boxes(self.bin_dir, self.edition, step.number)
         plain = [(n, r) for n, r, secret in fields if not secret]
-        if plain and any(secret for *_, secret in fields):
-            self.probe_plain_copy(plain[0][0], facts, plain[0][1])
+        probe = plain[-1] if len(plain) > 1 and any(secret for *_, secret in fields) else None
+        if probe:
+            self.probe_rect = probe[1]
+            self.type_into(probe[0], probe[1], PROBE)
         for name, rect, secret in fields:
-            self.d.click(*self.centre(facts, rect))
-            self.d.type(PASSWORD if secret else MARKER)
-            self.caught_up(facts, rect)
-            print(f"  typed into {name}{' (password)' if secret else ''}", flush=True)
+            if probe and name == probe[0]:
+                continue
+            self.type_into(name, rect, PASSWORD if secret else MARKER)
             if secret:
-                self.try_copying(name, facts, rect, plain[0][1])
+                self.try_copying(name, rect, plain[0][1])
+        if probe:
+            self.click(probe[1])
+            self.d.keys("ctrl+a", "BackSpace")
+            self.type_into(probe[0], probe[1], MARKER)
 
     def run(self):
         w, d = self.walker, self.d
         previous = None
         for step in w.steps:
             window = w.arrive(step, previous)
+            self.window = window
             facts = d.facts(window)
             w.wait_painted(step, facts)
             w.pause()
@@ -220,8 +292,12 @@ def privacy(args):
             wrapper = ["strace", "-f", "-qq", "-s", "1000000", "-o", trace]
             # A build with the leak checker would stop at exit: it cannot work under a tracer.
             quiet_leaks = {"ASAN_OPTIONS": ":".join(filter(None, (os.environ.get("ASAN_OPTIONS"), "detect_leaks=0")))}
-            with Program(d, os.path.join(args.bin_dir, EXECUTABLES[args.edition]), wrapper, quiet_leaks) as p:
-                PrivacyWalk(d, p, args.edition, args.bin_dir, checks, args.shots).run()
+            takers = SelectionTakers(d.display)
+            try:
+                with Program(d, os.path.join(args.bin_dir, EXECUTABLES[args.edition]), wrapper, quiet_leaks) as p:
+                    PrivacyWalk(d, p, args.edition, args.bin_dir, takers, checks, args.shots).run()
+            finally:
+                takers.close()
         report = TraceReport(trace, allowed)
     finally:
         os.unlink(trace)
@@ -234,12 +310,12 @@ def privacy(args):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser = argument_parser(__doc__)
     parser.add_argument("--bin-dir", required=True)
     parser.add_argument("--shots", help="folder for a screenshot of every step with its boxes filled")
     parser.add_argument("edition", choices=EDITIONS)
     parser.set_defaults(run=privacy)
-    return run_checks(parser.parse_args())
+    return run(parser.parse_args())
 
 
 if __name__ == "__main__":

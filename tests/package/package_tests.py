@@ -11,7 +11,6 @@
                                 entry says, then walks the wide edition through its four steps
 """
 
-import argparse
 import configparser
 import gzip
 import os
@@ -24,6 +23,9 @@ import xml.etree.ElementTree as ET
 sys.dont_write_bytecode = True  # keep the source tree clean
 HERE = os.path.dirname(os.path.abspath(__file__))
 DESKTOP_HARNESS = os.path.join(os.path.dirname(HERE), "desktop")
+sys.path.insert(0, DESKTOP_HARNESS)
+
+from checks import Checks, argument_parser, run as run_command  # noqa: E402
 
 PREFIX = "usr"
 PROGRAMS = ("mailtrainer", "mailtrainer-compact")
@@ -31,23 +33,6 @@ ENTRIES = {"mailtrainer": "org.mailtrainer.Mailtrainer",
            "mailtrainer-compact": "org.mailtrainer.MailtrainerCompact"}
 ICON_SIZES = (16, 32, 48, 64, 128, 256)
 SKIPPED = 77
-
-
-class Checks:
-    def __init__(self):
-        self.faults = []
-
-    def expect(self, condition, fault):
-        if not condition:
-            self.faults.append(fault)
-        return condition
-
-    def report(self, what):
-        if self.faults:
-            print(f"FAILED: {what}: {len(self.faults)} fault(s):\n  " + "\n  ".join(self.faults), flush=True)
-            return 1
-        print(f"{what}: as it should be", flush=True)
-        return 0
 
 
 def missing_tools(*names):
@@ -188,16 +173,16 @@ def install(args):
     shutil.rmtree(root, ignore_errors=True)
     run(args.cmake, "--install", args.build, "--prefix", "/" + PREFIX, "--strip",
         env=dict(os.environ, DESTDIR=root))
-    checks = Checks()
+    checks = Checks(f"cmake --install --strip into {root}")
     check_tree(root, checks, stripped=True, source=args.source)
-    return checks.report(f"cmake --install --strip into {root}")
+    return checks
 
 
 def validate(args):
     if missing_tools("desktop-file-validate", "appstreamcli"):
         return SKIPPED
     usr = os.path.join(args.work, "root", PREFIX)
-    checks = Checks()
+    checks = Checks("the desktop entries and AppStream data")
     for entry_id in ENTRIES.values():
         for argv in (["desktop-file-validate", f"{usr}/share/applications/{entry_id}.desktop"],
                      ["appstreamcli", "validate", "--no-net", "--explain",
@@ -205,7 +190,7 @@ def validate(args):
             done = subprocess.run(argv, capture_output=True, text=True)
             print(f"$ {' '.join(argv)}\n{done.stdout}{done.stderr}", flush=True)
             checks.expect(done.returncode == 0, f"{argv[0]} {os.path.basename(argv[-1])}: exit code {done.returncode}")
-    return checks.report("the desktop entries and AppStream data")
+    return checks
 
 
 def package_path(work):
@@ -222,7 +207,7 @@ def deb(args):
     run(args.cpack, "-G", "DEB", "-B", args.work, "--config", os.path.join(args.build, "CPackConfig.cmake"))
     path = package_path(args.work)
     arch = run("dpkg", "--print-architecture").strip()
-    checks = Checks()
+    checks = Checks(path)
     checks.expect(os.path.basename(path) == f"mailtrainer_{args.version}_{arch}.deb",
                   f"package file named {os.path.basename(path)}")
 
@@ -247,7 +232,7 @@ def deb(args):
     root = os.path.join(args.work, "root")
     run("dpkg-deb", "-x", path, root)
     check_tree(root, checks, stripped=True, source=args.source)
-    return checks.report(path)
+    return checks
 
 
 def lintian(args):
@@ -268,7 +253,6 @@ def lintian(args):
 def desktop(args):
     if missing_tools(*DEB_TOOLS):
         return SKIPPED
-    sys.path.insert(0, DESKTOP_HARNESS)
     from desktop import Desktop, Failure, Program  # noqa: E402
     from desktop_tests import TITLES  # noqa: E402
 
@@ -277,7 +261,7 @@ def desktop(args):
     shutil.rmtree(scratch, ignore_errors=True)
     run("dpkg-deb", "-x", path, scratch)
     bin_dir = os.path.join(scratch, PREFIX, "bin")
-    checks = Checks()
+    checks = Checks(f"the programs unpacked from {os.path.basename(path)}")
     try:
         with Desktop(1280, 1024) as d:
             for program, entry_id in ENTRIES.items():
@@ -301,11 +285,11 @@ def desktop(args):
                            "walk", "wide", "1024x768", "--by", "click"],
                           env=dict(os.environ, MAILTRAINER_LAYOUTS=args.layouts))
     checks.expect(walk.returncode == 0, f"the walk through the unpacked wide edition failed ({walk.returncode})")
-    return checks.report(f"the programs unpacked from {os.path.basename(path)}")
+    return checks
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser = argument_parser(__doc__)
     parser.add_argument("--work", required=True, help="scratch folder of this check")
     parser.add_argument("--source", default=os.path.dirname(os.path.dirname(HERE)), help="the source tree")
     sub = parser.add_subparsers(dest="command", required=True)
@@ -323,8 +307,7 @@ def main():
     p = sub.add_parser("desktop")
     p.add_argument("--layouts", required=True, help="the build's layout sets, for the walk's pictures")
     p.set_defaults(run=desktop)
-    args = parser.parse_args()
-    return args.run(args)
+    return run_command(parser.parse_args())
 
 
 if __name__ == "__main__":

@@ -68,7 +68,7 @@ def check(exe, manifest, ico, version):
     if embedded != manifest.read_bytes():
         problems.append(f"manifest 1 is not {manifest}")
     for needed in (f'name="{target}"', 'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"',
-                   'level="asInvoker"'):
+                   'level="asInvoker"', 'uiAccess="false"'):
         if needed.encode() not in embedded:
             problems.append(f"manifest lacks {needed}")
 

@@ -20,6 +20,8 @@ struct TControlCommon : TSharedFields {
 
     // The fields every kind takes, besides "kind" and "name", which are read first.
     static const TFieldList<TControlCommon> &Fields();
+
+    bool operator==(const TControlCommon &) const = default;
 };
 
 void ApplyCommon(QWidget &control, const TControlCommon &common);

@@ -30,4 +30,6 @@ struct TButtonLayout {
         };
         return fields;
     }
+
+    bool operator==(const TButtonLayout &) const = default;
 };

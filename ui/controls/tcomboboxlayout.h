@@ -41,4 +41,6 @@ struct TComboBoxLayout {
         };
         return fields;
     }
+
+    bool operator==(const TComboBoxLayout &) const = default;
 };

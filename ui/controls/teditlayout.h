@@ -36,4 +36,6 @@ struct TEditLayout {
         };
         return fields;
     }
+
+    bool operator==(const TEditLayout &) const = default;
 };

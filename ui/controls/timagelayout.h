@@ -31,4 +31,7 @@ struct TImageLayout {
         };
         return fields;
     }
+
+    // The picture by identity: one picture store gives a name one picture.
+    bool operator==(const TImageLayout &) const = default;
 };

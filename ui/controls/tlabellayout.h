@@ -29,4 +29,6 @@ struct TLabelLayout {
         };
         return fields;
     }
+
+    bool operator==(const TLabelLayout &) const = default;
 };

@@ -26,4 +26,6 @@ struct TMemoLayout {
         };
         return fields;
     }
+
+    bool operator==(const TMemoLayout &) const = default;
 };

@@ -20,6 +20,9 @@ struct TControlLayout : TControlCommon {
     template <class Own>
     const Own &As() const { return std::get<Own>(own); }
     bool IsWindowed() const { return tabOrder >= 0; }
+
+    // Field by field, its kind's own record included, so a field added anywhere is compared.
+    bool operator==(const TControlLayout &) const = default;
 };
 
 struct TFormLayout {

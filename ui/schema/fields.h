@@ -116,6 +116,8 @@ struct TSharedFields {
     // named by its label has none of its own.
     QString accessibleName;
     QString accessibleDescription;
+
+    bool operator==(const TSharedFields &) const = default;
 };
 
 // One field a control takes: its key, whether the layout must give it, and how its value

@@ -17,6 +17,8 @@ struct TFontStyles {
     bool italic = false;
     bool underline = false;
     bool strikeOut = false;
+
+    bool operator==(const TFontStyles &) const = default;
 };
 
 struct TFontSpec {
@@ -26,6 +28,8 @@ struct TFontSpec {
     TFontStyles style;
     TFontPitch pitch = TFontPitch::fpDefault;        // fixed pitch asks for a monospaced face
     TFontQuality quality = TFontQuality::fqDefault;  // whether the letters are antialiased
+
+    bool operator==(const TFontSpec &) const = default;
 };
 
 // How a layout spells each value of an enumeration, in the order messages list them.

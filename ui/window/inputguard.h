@@ -17,8 +17,8 @@
 // starts when Show makes the window visible, not when the window system merely restores
 // it from the task bar.
 //
-// Tests set the clock every guard reads (SetClock), so they can step past the guards
-// without waiting:
+// Tests set the clock every guard reads (SetClock; tests/inputclock.h wraps it), so they
+// can step past the guards without waiting:
 //
 //   std::chrono::milliseconds now{0};
 //   TInputGuard::SetClock([&now] { return now; });
