@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Builds each edition's .rc into a Windows executable with MinGW-w64 through CMake's RC
 language, then reads the resources back out of the .exe with wrestool: the icon group
-MAINICON with its six images, the manifest, and the version block.
+MAINICON with its six images, the manifest, and the version block. With --programs, reads
+them out of the editions' programs of a Windows build instead.
 
 Exits 77 (skipped) where the MinGW tools or icoutils are not installed."""
 
@@ -84,8 +85,9 @@ def check(exe, manifest, ico, version):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("--cmake", required=True)
-    parser.add_argument("--work", required=True, type=pathlib.Path)
+    parser.add_argument("--cmake")
+    parser.add_argument("--work", type=pathlib.Path)
+    parser.add_argument("--programs", type=pathlib.Path, help="the folder of a Windows build's programs")
     parser.add_argument("--ico", required=True, type=pathlib.Path)
     parser.add_argument("--version", required=True)
     parser.add_argument("rc", nargs="+", type=pathlib.Path)
@@ -96,15 +98,20 @@ def main():
         print(f"skipped: {', '.join(missing)} not installed (scripts/install-deps installs them)")
         return 77
 
-    shutil.rmtree(args.work, ignore_errors=True)
-    run(args.cmake, "-S", str(HERE / "rc-project"), "-B", str(args.work), "-G", "Ninja",
-        f"-DCMAKE_TOOLCHAIN_FILE={HERE.parent.parent / 'cmake' / 'mingw-w64-x86_64.cmake'}",
-        "-DMAILTRAINER_RC_FILES=" + ";".join(str(rc.resolve()) for rc in args.rc))
-    run(args.cmake, "--build", str(args.work))
+    programs = args.programs
+    if programs is None:
+        if not (args.cmake and args.work):
+            parser.error("--cmake and --work are needed to build the resource scripts")
+        shutil.rmtree(args.work, ignore_errors=True)
+        run(args.cmake, "-S", str(HERE / "rc-project"), "-B", str(args.work), "-G", "Ninja",
+            f"-DCMAKE_TOOLCHAIN_FILE={HERE.parent.parent / 'cmake' / 'mingw-w64-x86_64.cmake'}",
+            "-DMAILTRAINER_RC_FILES=" + ";".join(str(rc.resolve()) for rc in args.rc))
+        run(args.cmake, "--build", str(args.work))
+        programs = args.work
 
     problems = []
     for rc in args.rc:
-        exe = args.work / f"{rc.stem}.exe"
+        exe = programs / f"{rc.stem}.exe"
         if not exe.exists():
             problems.append(f"{exe}: not built")
             continue

@@ -1,6 +1,7 @@
 # The Windows build under Wine on a private X desktop (tests/desktop/desktop.py): both
 # editions walked from the zip and compared with the Linux build's steps, and the
-# installer run silently, the installed program walked, the uninstaller run. The zip
+# installer run silently, the installed program walked, the uninstaller run. Then the
+# resources inside the programs. The zip
 # and the installer are scripts/build-windows's; the Linux build is scripts/build's.
 find_program(WINE_TESTS_PYTHON3 NAMES python3 HINTS /usr/bin NO_CMAKE_FIND_ROOT_PATH)
 set(MAILTRAINER_LINUX_BIN ${PROJECT_SOURCE_DIR}/build/bin
@@ -25,3 +26,11 @@ mailtrainer_edition_name(wide_name wide)
 mailtrainer_edition_name(compact_name compact)
 wine_test(installer install --setup ${packages}-setup.exe
           --menu-folder "${wide_name}" --entry "${wide_name}" --entry "${compact_name}")
+
+# MAINICON, the manifest and the version inside the programs themselves.
+get_property(rc_files GLOBAL PROPERTY MAILTRAINER_RC_FILES)
+add_test(NAME windows_program_resources
+         COMMAND ${WINE_TESTS_PYTHON3} ${CMAKE_CURRENT_LIST_DIR}/check_resources.py
+                 --programs $<TARGET_FILE_DIR:mailtrainer> --ico ${PROJECT_SOURCE_DIR}/resources/mailtrainer.ico
+                 --version ${PROJECT_VERSION} ${rc_files})
+set_tests_properties(windows_program_resources PROPERTIES LABELS windows)
