@@ -6,7 +6,10 @@
 
 #include "controls/fonts.h"
 
+#include <QFontDatabase>
 #include <QPainter>
+
+#include <algorithm>
 
 class TestFonts : public QObject {
     Q_OBJECT
@@ -50,6 +53,9 @@ void TestFonts::pitchAndQuality()
     const QFont font = ToQFont(layoutFont);
     QCOMPARE(font.pixelSize(), 16);
     const QFontMetrics metrics(font);
+    const QStringList families = QFontDatabase::families();
+    if (monospaced && std::none_of(families.begin(), families.end(), [](const QString &family) { return QFontDatabase::isFixedPitch(family); }))
+        QSKIP("the system has no fixed-pitch face to stand in");
     QCOMPARE(metrics.horizontalAdvance(QLatin1Char('i')) == metrics.horizontalAdvance(QLatin1Char('W')), monospaced);
 
     QImage drawn(200, 30, QImage::Format_RGB32);

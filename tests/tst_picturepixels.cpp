@@ -168,6 +168,8 @@ void TestPicturePixels::picturesOfOneColour()
 
     // A part inside the picture and one reaching past its corner, drawn as Qt's own reader
     // decodes the file; what lies outside the picture is not drawn.
+    if (!QImageReader::supportedImageFormats().contains("jpeg"))
+        QSKIP("this Qt has no JPEG reader of its own to compare with (the Windows build leaves it out)");
     const QImage qts = QImage::fromData(file, "JPG").convertToFormat(QImage::Format_RGB32);
     QVERIFY(!qts.isNull());
     for (const QRect area : {QRect(10, 5, 40, 30), QRect(50, 40, 30, 20)}) {

@@ -20,7 +20,6 @@ from the X server: Wine keeps Windows' own idea of a window's frame, which the X
 manager does not draw.
 """
 
-import argparse
 import json
 import os
 import shutil
@@ -35,6 +34,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "desktop"))
 
 import desktop_tests as walks  # noqa: E402
+from checks import argument_parser, run  # noqa: E402
 from desktop import Desktop, Failure, Program, poll  # noqa: E402
 from stepimages import layouts_folder  # noqa: E402
 from PIL import Image, ImageChops, ImageDraw  # noqa: E402
@@ -340,7 +340,7 @@ def install(args):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser = argument_parser(__doc__)
     parser.add_argument("--winrect", required=True, help="winrect.exe of the Windows build")
     parser.add_argument("--linux-bin", required=True,
                         help="where the Linux build's executables are (its layouts lie beside them)")
@@ -361,7 +361,7 @@ def main():
         if path and not os.path.exists(path):
             print(f"FAILED: {path} is not built: scripts/build and scripts/build-windows make it", flush=True)
             return 1
-    return walks.run_checks(args)
+    return run(args)
 
 
 if __name__ == "__main__":
