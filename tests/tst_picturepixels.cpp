@@ -215,8 +215,8 @@ void TestPicturePixels::pixelsLetGoOfLeaveTheProcess()
     QFETCH(QString, file);
     QFile picture(QStringLiteral(MAILTRAINER_PICTURES "/") + file);
     QVERIFY(picture.open(QIODevice::ReadOnly));
-    const TResult<TGraphicRef> loaded = file.endsWith(".bmp") ? TBitmap::LoadFromData(picture.readAll())
-                                                               : TJpegImage::LoadFromData(picture.readAll());
+    const TResult<TGraphicRef> loaded =
+        file.endsWith(".bmp") ? TBitmap::LoadFromData(picture.readAll()) : TJpegImage::LoadFromData(picture.readAll());
     QVERIFY2(loaded, qPrintable(loaded.Error()));
     const TGraphic &graphic = **loaded;
 
@@ -235,7 +235,9 @@ void TestPicturePixels::pixelsLetGoOfLeaveTheProcess()
     const qint64 pixels = qint64(graphic.Size().width()) * graphic.Size().height() * 4;
     QVERIFY2(shown - ResidentBytes() >= pixels * 9 / 10,
              qPrintable(QStringLiteral("%1 KiB resident before letting go, %2 KiB after; the pixels take %3 KiB")
-                            .arg(shown / 1024).arg(ResidentBytes() / 1024).arg(pixels / 1024)));
+                            .arg(shown / 1024)
+                            .arg(ResidentBytes() / 1024)
+                            .arg(pixels / 1024)));
 }
 
 MAILTRAINER_TEST_MAIN(TestPicturePixels)
