@@ -269,7 +269,7 @@ def wine_walk(desktop, prefix, executable, edition, by, checks, linux_bin, shots
             if by == "keys":
                 give_keyboard(desktop, step, window)
             w.press(step, window, by)
-        code = p.wait_exit("step 4's button was pressed")
+        code = p.wait_exit("step 4's button was pressed", timeout=WINE_DEADLINE)
         expect(code == 0, f"{label}: pressing step 4's button should end the program with exit code 0, it "
                           f"ended with {code}; its output: {p.output()}")
 
