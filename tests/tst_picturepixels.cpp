@@ -77,6 +77,25 @@ QByteArray Jpeg(const QImage &image)
     return data;
 }
 
+// The pixels of a JPEG file as libjpeg-turbo decodes it with its defaults, which Qt's
+// reader keeps too; a null image when it cannot.
+QImage Decoded(const QByteArray &file)
+{
+    tjhandle decoder = tjInitDecompress();
+    const auto *bytes = reinterpret_cast<const unsigned char *>(file.constData());
+    int width = 0, height = 0, subsampling = 0, colourspace = 0;
+    QImage image;
+    if (tjDecompressHeader3(decoder, bytes, (unsigned long)file.size(), &width, &height, &subsampling, &colourspace) ==
+        0) {
+        image = QImage(width, height, QImage::Format_RGB888);
+        if (tjDecompress2(decoder, bytes, (unsigned long)file.size(), image.bits(), width, int(image.bytesPerLine()),
+                          height, TJPF_RGB, 0) != 0)
+            image = QImage();
+    }
+    tjDestroy(decoder);
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
 // The process's resident memory in bytes; 0 where it cannot be read.
 qint64 ResidentBytes()
 {
@@ -166,16 +185,14 @@ void TestPicturePixels::picturesOfOneColour()
     graphic.Hold();
     QCOMPARE(graphic.SolidColour().has_value(), solid);
 
-    // A part inside the picture and one reaching past its corner, drawn as Qt's own reader
-    // decodes the file; what lies outside the picture is not drawn.
-    if (!QImageReader::supportedImageFormats().contains("jpeg"))
-        QSKIP("this Qt has no JPEG reader of its own to compare with (the Windows build leaves it out)");
-    const QImage qts = QImage::fromData(file, "JPG").convertToFormat(QImage::Format_RGB32);
-    QVERIFY(!qts.isNull());
+    // A part inside the picture and one reaching past its corner, drawn as the file
+    // decodes; what lies outside the picture is not drawn.
+    const QImage decoded = Decoded(file);
+    QVERIFY(!decoded.isNull());
     for (const QRect area : {QRect(10, 5, 40, 30), QRect(50, 40, 30, 20)}) {
         QImage expected(area.size(), QImage::Format_RGB32);
         expected.fill(Qt::red);
-        QPainter(&expected).drawImage(QPoint(0, 0), qts, area & QRect(QPoint(0, 0), qts.size()));
+        QPainter(&expected).drawImage(QPoint(0, 0), decoded, area & QRect(QPoint(0, 0), decoded.size()));
         QCOMPARE(Drawn(graphic, area), expected);
     }
     graphic.LetGo();
