@@ -6,7 +6,10 @@
 
 #include "controls/fonts.h"
 
+#include <QFontDatabase>
 #include <QPainter>
+
+#include <algorithm>
 
 class TestFonts : public QObject {
     Q_OBJECT
@@ -50,6 +53,11 @@ void TestFonts::pitchAndQuality()
     const QFont font = ToQFont(layoutFont);
     QCOMPARE(font.pixelSize(), 16);
     const QFontMetrics metrics(font);
+    const QStringList families = QFontDatabase::families();
+    if (monospaced && std::none_of(families.begin(), families.end(), [](const QString &family) {
+            return QFontDatabase::isFixedPitch(family);
+        }))
+        QSKIP("the system has no fixed-pitch face to stand in");
     QCOMPARE(metrics.horizontalAdvance(QLatin1Char('i')) == metrics.horizontalAdvance(QLatin1Char('W')), monospaced);
 
     QImage drawn(200, 30, QImage::Format_RGB32);
@@ -77,10 +85,12 @@ void TestFonts::captionsKeepTheirMeasuredWidths()
             ++labels;
             const int drawn = label->fontMetrics().horizontalAdvance(label->Caption());
             const int slack = std::max(4, label->width() / 10);
-            QVERIFY2(std::abs(drawn - label->width()) <= slack,
-                     qPrintable(QStringLiteral("%1.%2 (%3): «%4» draws %5 px wide, the layout measured %6")
-                                    .arg(form->objectName(), label->objectName(), label->font().family(),
-                                         label->Caption()).arg(drawn).arg(label->width())));
+            QVERIFY2(
+                std::abs(drawn - label->width()) <= slack,
+                qPrintable(QStringLiteral("%1.%2 (%3): «%4» draws %5 px wide, the layout measured %6")
+                               .arg(form->objectName(), label->objectName(), label->font().family(), label->Caption())
+                               .arg(drawn)
+                               .arg(label->width())));
         }
     }
     QVERIFY(labels > 0);

@@ -77,6 +77,25 @@ QByteArray Jpeg(const QImage &image)
     return data;
 }
 
+// The pixels of a JPEG file as libjpeg-turbo decodes it with its defaults, which Qt's
+// reader keeps too; a null image when it cannot.
+QImage Decoded(const QByteArray &file)
+{
+    tjhandle decoder = tjInitDecompress();
+    const auto *bytes = reinterpret_cast<const unsigned char *>(file.constData());
+    int width = 0, height = 0, subsampling = 0, colourspace = 0;
+    QImage image;
+    if (tjDecompressHeader3(decoder, bytes, (unsigned long)file.size(), &width, &height, &subsampling, &colourspace) ==
+        0) {
+        image = QImage(width, height, QImage::Format_RGB888);
+        if (tjDecompress2(decoder, bytes, (unsigned long)file.size(), image.bits(), width, int(image.bytesPerLine()),
+                          height, TJPF_RGB, 0) != 0)
+            image = QImage();
+    }
+    tjDestroy(decoder);
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
 // The process's resident memory in bytes; 0 where it cannot be read.
 qint64 ResidentBytes()
 {
@@ -166,14 +185,14 @@ void TestPicturePixels::picturesOfOneColour()
     graphic.Hold();
     QCOMPARE(graphic.SolidColour().has_value(), solid);
 
-    // A part inside the picture and one reaching past its corner, drawn as Qt's own reader
-    // decodes the file; what lies outside the picture is not drawn.
-    const QImage qts = QImage::fromData(file, "JPG").convertToFormat(QImage::Format_RGB32);
-    QVERIFY(!qts.isNull());
+    // A part inside the picture and one reaching past its corner, drawn as the file
+    // decodes; what lies outside the picture is not drawn.
+    const QImage decoded = Decoded(file);
+    QVERIFY(!decoded.isNull());
     for (const QRect area : {QRect(10, 5, 40, 30), QRect(50, 40, 30, 20)}) {
         QImage expected(area.size(), QImage::Format_RGB32);
         expected.fill(Qt::red);
-        QPainter(&expected).drawImage(QPoint(0, 0), qts, area & QRect(QPoint(0, 0), qts.size()));
+        QPainter(&expected).drawImage(QPoint(0, 0), decoded, area & QRect(QPoint(0, 0), decoded.size()));
         QCOMPARE(Drawn(graphic, area), expected);
     }
     graphic.LetGo();
@@ -213,8 +232,8 @@ void TestPicturePixels::pixelsLetGoOfLeaveTheProcess()
     QFETCH(QString, file);
     QFile picture(QStringLiteral(MAILTRAINER_PICTURES "/") + file);
     QVERIFY(picture.open(QIODevice::ReadOnly));
-    const TResult<TGraphicRef> loaded = file.endsWith(".bmp") ? TBitmap::LoadFromData(picture.readAll())
-                                                               : TJpegImage::LoadFromData(picture.readAll());
+    const TResult<TGraphicRef> loaded =
+        file.endsWith(".bmp") ? TBitmap::LoadFromData(picture.readAll()) : TJpegImage::LoadFromData(picture.readAll());
     QVERIFY2(loaded, qPrintable(loaded.Error()));
     const TGraphic &graphic = **loaded;
 
@@ -233,7 +252,9 @@ void TestPicturePixels::pixelsLetGoOfLeaveTheProcess()
     const qint64 pixels = qint64(graphic.Size().width()) * graphic.Size().height() * 4;
     QVERIFY2(shown - ResidentBytes() >= pixels * 9 / 10,
              qPrintable(QStringLiteral("%1 KiB resident before letting go, %2 KiB after; the pixels take %3 KiB")
-                            .arg(shown / 1024).arg(ResidentBytes() / 1024).arg(pixels / 1024)));
+                            .arg(shown / 1024)
+                            .arg(ResidentBytes() / 1024)
+                            .arg(pixels / 1024)));
 }
 
 MAILTRAINER_TEST_MAIN(TestPicturePixels)

@@ -696,12 +696,12 @@ class Program:
                           f"manager manages {self.desktop.managed_titles()}")
         return window
 
-    def wait_exit(self, after):
+    def wait_exit(self, after, timeout=DEADLINE):
         """Waits for the program to end by itself; returns its exit code."""
         try:
-            return self.proc.wait(DEADLINE)
+            return self.proc.wait(timeout)
         except subprocess.TimeoutExpired:
             titles = self.desktop.managed_titles()
             stop_process(self.proc)
-            raise Failure(f"{self.name} still ran {DEADLINE:.0f} s after {after}; windows on screen: "
+            raise Failure(f"{self.name} still ran {timeout:.0f} s after {after}; windows on screen: "
                           f"{titles}; its output: {self.output()}") from None

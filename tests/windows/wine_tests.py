@@ -20,7 +20,6 @@ from the X server: Wine keeps Windows' own idea of a window's frame, which the X
 manager does not draw.
 """
 
-import argparse
 import json
 import os
 import shutil
@@ -35,6 +34,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "desktop"))
 
 import desktop_tests as walks  # noqa: E402
+from checks import Checks, argument_parser, run  # noqa: E402
 from desktop import Desktop, Failure, Program, poll  # noqa: E402
 from stepimages import layouts_folder  # noqa: E402
 from PIL import Image, ImageChops, ImageDraw  # noqa: E402
@@ -185,9 +185,9 @@ def client_grab(desktop, position, size):
 def linux_grabs(desktop, linux_bin, edition):
     """The Linux build's client area of each step once painted, walked by mouse on the
     same desktop."""
-    checks = walks.Checks()
+    checks = Checks()
     grabs = []
-    with walks.Program(desktop, os.path.join(linux_bin, walks.EXECUTABLES[edition])) as p:
+    with Program(desktop, os.path.join(linux_bin, walks.EXECUTABLES[edition])) as p:
         w = walks.Walker(desktop, p, edition, checks, images=walks.step_images(linux_bin, edition))
         previous = None
         for step in w.steps:
@@ -269,13 +269,13 @@ def wine_walk(desktop, prefix, executable, edition, by, checks, linux_bin, shots
             if by == "keys":
                 give_keyboard(desktop, step, window)
             w.press(step, window, by)
-        code = p.wait_exit("step 4's button was pressed")
+        code = p.wait_exit("step 4's button was pressed", timeout=WINE_DEADLINE)
         expect(code == 0, f"{label}: pressing step 4's button should end the program with exit code 0, it "
                           f"ended with {code}; its output: {p.output()}")
 
 
 def walk(args):
-    checks = walks.Checks()
+    checks = Checks()
     with Desktop(*SCREEN) as d:
         linux = linux_grabs(d, args.linux_bin, args.edition)
         with WinePrefix(d, args.winrect) as prefix:
@@ -297,7 +297,7 @@ def files_below(folder):
 
 
 def install(args):
-    checks = walks.Checks()
+    checks = Checks()
     expect = checks.expect
     with Desktop(*SCREEN) as d, WinePrefix(d, args.winrect) as prefix:
         done = prefix.run([args.setup, "/S"])
@@ -340,7 +340,7 @@ def install(args):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser = argument_parser(__doc__)
     parser.add_argument("--winrect", required=True, help="winrect.exe of the Windows build")
     parser.add_argument("--linux-bin", required=True,
                         help="where the Linux build's executables are (its layouts lie beside them)")
@@ -361,7 +361,7 @@ def main():
         if path and not os.path.exists(path):
             print(f"FAILED: {path} is not built: scripts/build and scripts/build-windows make it", flush=True)
             return 1
-    return walks.run_checks(args)
+    return run(args)
 
 
 if __name__ == "__main__":
