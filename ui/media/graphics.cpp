@@ -211,8 +211,8 @@ bool IsPlain24Bit(const BitmapHeader &h)
     return h.infoSize >= 40 && h.planes == 1 && h.bitsPerPixel == 24 && h.compression == BitmapHeader::kUncompressed;
 }
 
-// Rows of blue, green, red bytes, straight into 0xffRRGGBB: several times quicker than a
-// general reader, and it needs no QObject. The header has been checked.
+// Rows of blue, green, red bytes, straight into 0xffRRGGBB with one load a pixel: none of
+// a general reader's conversions, and no QObject. The header has been checked.
 QImage DecodePlain24Bit(const QByteArray &data)
 {
     const BitmapHeader h = *ReadBitmapHeader(data);
