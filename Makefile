@@ -5,7 +5,7 @@ export PRESET ?= default
 export JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 export FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build run run-compact test test-asan test-tsan fuzz package bench pictures screenshots icon clean test-windows windows
+.PHONY: all deps build run run-compact format test test-asan test-tsan fuzz package bench pictures screenshots icon clean test-windows windows
 
 all: build
 
@@ -26,6 +26,10 @@ run-compact:
 # of every fuzzer (FUZZ_SECONDS each).
 test:
 	bash scripts/test
+
+# The C++ files laid out as .clang-format says.
+format:
+	bash scripts/check-format --fix
 
 test-asan:
 	bash scripts/test asan

@@ -14,7 +14,4 @@ const TFormClass &TForm4::Class()
 }
 
 // Closing the last visible window ends the program.
-void TForm4::Button1Click(TObject *)
-{
-    Form4->Close();
-}
+void TForm4::Button1Click(TObject *) { Form4->Close(); }

@@ -13,7 +13,10 @@
 struct TInputClock {
     std::chrono::milliseconds now{1'000'000};
 
-    TInputClock() { TInputGuard::SetClock([this] { return now; }); }
+    TInputClock()
+    {
+        TInputGuard::SetClock([this] { return now; });
+    }
     ~TInputClock() { TInputGuard::SetClock(nullptr); }
     TInputClock(const TInputClock &) = delete;
     TInputClock &operator=(const TInputClock &) = delete;

@@ -57,7 +57,10 @@ inline bool IsSolid(const QImage &image, const QRect &area, QRgb colour, QString
         for (int x = area.left(); x <= area.right(); ++x)
             if (image.pixel(x, y) != colour) {
                 if (where)
-                    *where = QStringLiteral("(%1, %2) is #%3").arg(x).arg(y).arg(image.pixel(x, y) & 0xffffff, 6, 16, QLatin1Char('0'));
+                    *where = QStringLiteral("(%1, %2) is #%3")
+                                 .arg(x)
+                                 .arg(y)
+                                 .arg(image.pixel(x, y) & 0xffffff, 6, 16, QLatin1Char('0'));
                 return false;
             }
     return true;
@@ -104,8 +107,7 @@ inline bool ShowsPictureAt(const QImage &shown, const QWidget &window, const TIm
     for (const QWidget *child : window.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
         if (child != &image && child->isVisible())
             covered += child->geometry();
-    const QRect visible = image.geometry() & QRect(QPoint(0, 0), window.size()) &
-                          QRect(image.pos(), picture.size());
+    const QRect visible = image.geometry() & QRect(QPoint(0, 0), window.size()) & QRect(image.pos(), picture.size());
     for (int y = visible.top(); y <= visible.bottom(); y += step)
         for (int x = visible.left(); x <= visible.right(); x += step) {
             if (covered.contains(QPoint(x, y)))
@@ -151,8 +153,8 @@ inline QRect DevicePixels(const QRect &layout, qreal scale)
 // as the style likes, labels are ours).
 inline QRegion PageShown(const QWidget &window, const TImage &page, qreal scale)
 {
-    QRegion shown = DevicePixels(page.geometry() & QRect(QPoint(0, 0), window.size()) &
-                                     QRect(page.pos(), page.Picture()->Size()), scale);
+    QRegion shown = DevicePixels(
+        page.geometry() & QRect(QPoint(0, 0), window.size()) & QRect(page.pos(), page.Picture()->Size()), scale);
     for (const QWidget *child : window.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
         if (child != &page)
             shown -= DevicePixels(child->geometry(), scale);

@@ -16,13 +16,20 @@ const QString kEdition = QStringLiteral(MAILTRAINER_EDITION);
 QString RoleName(QAccessible::Role role)
 {
     switch (role) {
-    case QAccessible::Window: return QStringLiteral("window");
-    case QAccessible::Graphic: return QStringLiteral("graphic");
-    case QAccessible::StaticText: return QStringLiteral("label");
-    case QAccessible::EditableText: return QStringLiteral("text");
-    case QAccessible::ComboBox: return QStringLiteral("combo box");
-    case QAccessible::PushButton: return QStringLiteral("button");
-    default: return QStringLiteral("role %1").arg(int(role), 0, 16);
+    case QAccessible::Window:
+        return QStringLiteral("window");
+    case QAccessible::Graphic:
+        return QStringLiteral("graphic");
+    case QAccessible::StaticText:
+        return QStringLiteral("label");
+    case QAccessible::EditableText:
+        return QStringLiteral("text");
+    case QAccessible::ComboBox:
+        return QStringLiteral("combo box");
+    case QAccessible::PushButton:
+        return QStringLiteral("button");
+    default:
+        return QStringLiteral("role %1").arg(int(role), 0, 16);
     }
 }
 
@@ -81,38 +88,43 @@ void TestAccessibility::windows_data()
         step1 << QStringLiteral("Label1: label \"%1\"").arg(QStringLiteral(MAILTRAINER_CREDIT));
     QTest::newRow("step 1") << 1 << QStringLiteral("Регистрация почтового ящика. Шаг 1.") << step1;
 
-    QTest::newRow("step 2") << 2 << QStringLiteral("Регистрация почтового ящика. Шаг2. ") << QStringList{
-        QStringLiteral("Button1: button \"Перейти к использованию почты\", focusable"),
-        QStringLiteral("ComboBox1: combo box \"Выберите контрольный вопрос\", labelled by Label6, focusable"),
-        QStringLiteral("Edit1: text \"Имя\", labelled by Label1, focusable, focused"),
-        QStringLiteral("Edit2: text \"Фамилия\", labelled by Label2, focusable"),
-        QStringLiteral("Edit3: text \"Придумайте логин\", labelled by Label3, focusable"),
-        QStringLiteral("Edit4: text \"Придумайте пароль\", labelled by Label4, focusable, password"),
-        QStringLiteral("Edit5: text \"Повторите   пароль\", labelled by Label5, focusable, password"),
-        QStringLiteral("Edit6: text \"Ответ на контрольный вопрос\", labelled by Label7, focusable"),
-        QStringLiteral("Edit7: text \"Введите код с картинки\", labelled by Label8, focusable"),
-        QStringLiteral("Image1: graphic \"Регистрация почтового ящика на портале «Кругозор»\", described"),
-        QStringLiteral("Label1: label \"Имя\", labels Edit1"),
-        QStringLiteral("Label2: label \"Фамилия\", labels Edit2"),
-        QStringLiteral("Label3: label \"Придумайте логин\", labels Edit3"),
-        QStringLiteral("Label4: label \"Придумайте пароль\", labels Edit4"),
-        QStringLiteral("Label5: label \"Повторите   пароль\", labels Edit5"),
-        QStringLiteral("Label6: label \"Выберите контрольный вопрос\", labels ComboBox1"),
-        QStringLiteral("Label7: label \"Ответ на контрольный вопрос\", labels Edit6"),
-        QStringLiteral("Label8: label \"Введите код с картинки\", labels Edit7"),
-        QStringLiteral("Label9: label \"RtW12U\""),
-    };
-    QTest::newRow("step 3") << 3 << QStringLiteral("Шаг3. Использование почты.") << QStringList{
-        QStringLiteral("Button1: button \"Отправить\", focusable"),
-        QStringLiteral("Edit1: text \"Кому\", focusable, focused"),
-        QStringLiteral("Edit2: text \"Тема\", focusable"),
-        QStringLiteral("Image1: graphic \"Новое письмо в почте портала «Кругозор»\", described"),
-        QStringLiteral("Memo1: text \"Текст письма\", focusable"),
-    };
-    QTest::newRow("step 4") << 4 << QStringLiteral("Шаг4.") << QStringList{
-        QStringLiteral("Button1: button \"Выход\", focusable, focused"),
-        QStringLiteral("Image1: graphic \"Ваше письмо успешно отправлено\", described"),
-    };
+    QTest::newRow("step 2")
+        << 2 << QStringLiteral("Регистрация почтового ящика. Шаг2. ")
+        << QStringList{
+               QStringLiteral("Button1: button \"Перейти к использованию почты\", focusable"),
+               QStringLiteral("ComboBox1: combo box \"Выберите контрольный вопрос\", labelled by Label6, focusable"),
+               QStringLiteral("Edit1: text \"Имя\", labelled by Label1, focusable, focused"),
+               QStringLiteral("Edit2: text \"Фамилия\", labelled by Label2, focusable"),
+               QStringLiteral("Edit3: text \"Придумайте логин\", labelled by Label3, focusable"),
+               QStringLiteral("Edit4: text \"Придумайте пароль\", labelled by Label4, focusable, password"),
+               QStringLiteral("Edit5: text \"Повторите   пароль\", labelled by Label5, focusable, password"),
+               QStringLiteral("Edit6: text \"Ответ на контрольный вопрос\", labelled by Label7, focusable"),
+               QStringLiteral("Edit7: text \"Введите код с картинки\", labelled by Label8, focusable"),
+               QStringLiteral("Image1: graphic \"Регистрация почтового ящика на портале «Кругозор»\", described"),
+               QStringLiteral("Label1: label \"Имя\", labels Edit1"),
+               QStringLiteral("Label2: label \"Фамилия\", labels Edit2"),
+               QStringLiteral("Label3: label \"Придумайте логин\", labels Edit3"),
+               QStringLiteral("Label4: label \"Придумайте пароль\", labels Edit4"),
+               QStringLiteral("Label5: label \"Повторите   пароль\", labels Edit5"),
+               QStringLiteral("Label6: label \"Выберите контрольный вопрос\", labels ComboBox1"),
+               QStringLiteral("Label7: label \"Ответ на контрольный вопрос\", labels Edit6"),
+               QStringLiteral("Label8: label \"Введите код с картинки\", labels Edit7"),
+               QStringLiteral("Label9: label \"RtW12U\""),
+           };
+    QTest::newRow("step 3") << 3 << QStringLiteral("Шаг3. Использование почты.")
+                            << QStringList{
+                                   QStringLiteral("Button1: button \"Отправить\", focusable"),
+                                   QStringLiteral("Edit1: text \"Кому\", focusable, focused"),
+                                   QStringLiteral("Edit2: text \"Тема\", focusable"),
+                                   QStringLiteral(
+                                       "Image1: graphic \"Новое письмо в почте портала «Кругозор»\", described"),
+                                   QStringLiteral("Memo1: text \"Текст письма\", focusable"),
+                               };
+    QTest::newRow("step 4") << 4 << QStringLiteral("Шаг4.")
+                            << QStringList{
+                                   QStringLiteral("Button1: button \"Выход\", focusable, focused"),
+                                   QStringLiteral("Image1: graphic \"Ваше письмо успешно отправлено\", described"),
+                               };
 }
 
 void TestAccessibility::windows()
@@ -168,8 +180,8 @@ void TestAccessibility::pagePicturesSayWhatTheyShow()
     for (int step = 1; step <= kStepCount; ++step) {
         const auto *page = StepWindow(step)->findChild<TImage *>(QStringLiteral("Image1"));
         QVERIFY(page);
-        const QString description = QAccessible::queryAccessibleInterface(const_cast<TImage *>(page))
-                                        ->text(QAccessible::Description);
+        const QString description =
+            QAccessible::queryAccessibleInterface(const_cast<TImage *>(page))->text(QAccessible::Description);
         QVERIFY2(description.endsWith(QLatin1Char('.')) && description.count(QLatin1Char('.')) == 1,
                  qPrintable(QStringLiteral("step %1: %2").arg(step).arg(description)));
     }

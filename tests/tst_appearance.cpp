@@ -127,7 +127,7 @@ void TestAppearance::contextMenusAreRussian()
     Form3->Edit1->setText(QStringLiteral("текст"));
     Form3->Memo1->setPlainText(QStringLiteral("текст"));
     const std::unique_ptr<QMenu> menus[] = {std::unique_ptr<QMenu>(Form3->Edit1->createStandardContextMenu()),
-                                           std::unique_ptr<QMenu>(Form3->Memo1->createStandardContextMenu())};
+                                            std::unique_ptr<QMenu>(Form3->Memo1->createStandardContextMenu())};
     for (const auto &menu : menus) {
         int entries = 0;
         for (const QAction *action : menu->actions()) {
@@ -163,7 +163,8 @@ void TestAppearance::failedStartSaysWhatFailedInRussian()
     const QString &shown = closer.shown[0];
     QVERIFY2(shown.startsWith(QStringLiteral("Программа не может запуститься.")), qPrintable(shown));
     QVERIFY2(shown.contains(QStringLiteral("Не удалось построить окно TForm1")), qPrintable(shown));
-    QVERIFY2(shown.contains(QStringLiteral("TFORM1: the layout cannot be read")), qPrintable(shown));  // for whoever helps
+    QVERIFY2(shown.contains(QStringLiteral("TFORM1: the layout cannot be read")),
+             qPrintable(shown));  // for whoever helps
 }
 
 MAILTRAINER_TEST_MAIN(TestAppearance)

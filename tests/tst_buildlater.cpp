@@ -107,8 +107,9 @@ void TestBuildLater::aBrokenPictureOfALaterWindowStopsStartUpBeforeAnyWindowShow
     QCOMPARE(code, 1);
     QCOMPARE(windows.count, 0);
     QCOMPARE(closer.shown.size(), 1);
-    QVERIFY2(closer.shown.first().contains(QStringLiteral("TFORM3: Image1: \"picture\": unknown picture \"PicNowhere\"")),
-             qPrintable(closer.shown.first()));
+    QVERIFY2(
+        closer.shown.first().contains(QStringLiteral("TFORM3: Image1: \"picture\": unknown picture \"PicNowhere\"")),
+        qPrintable(closer.shown.first()));
 }
 
 void TestBuildLater::aHiddenStepKeepsItsTextAndShowsItsPictureAgain()
@@ -121,7 +122,7 @@ void TestBuildLater::aHiddenStepKeepsItsTextAndShowsItsPictureAgain()
 
     Form3->Show();
     Form2->Hide();
-    QVERIFY(!Form2->Image1->Picture()->Decoded());  // its pixels at once
+    QVERIFY(!Form2->Image1->Picture()->Decoded());              // its pixels at once
     QTRY_VERIFY(!Form2->testAttribute(Qt::WA_WState_Created));  // its native window soon after
 
     Form2->Show();

@@ -74,7 +74,7 @@ void TestCommandLine::answers()
     for (const char *listed : {"-h, --help", "-v, --version", "-platform"})
         QVERIFY2(help.text.contains(QLatin1String(listed)), qPrintable(help.text));
     QVERIFY2(!help.text.contains(QStringLiteral("-qwindowgeometry")), qPrintable(help.text));  // Qt's stay Qt's
-    QVERIFY2(help.text.contains(QStringLiteral("Параметры")), qPrintable(help.text));        // in Russian
+    QVERIFY2(help.text.contains(QStringLiteral("Параметры")), qPrintable(help.text));          // in Russian
     const TCommandLine bogus = ParseCommandLine({QStringLiteral("mailtrainer"), QStringLiteral("--bogus")});
     QVERIFY2(bogus.text.contains(QStringLiteral("bogus")), qPrintable(bogus.text));
 }

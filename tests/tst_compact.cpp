@@ -43,27 +43,23 @@ private slots:
 void TestCompact::layoutsDifferOnlyWhereTheyShould()
 {
     using B = TBorderStyle;
-    const WindowValues windows[] = {{{217, 76}, {937, 614}, B::bsToolWindow}, {{50, 98}, {944, 653}, B::bsSingle},
-                                    {{62, 170}, {900, 617}, B::bsSingle}, {{55, 22}, {949, 651}, B::bsSingle}};
+    const WindowValues windows[] = {{{217, 76}, {937, 614}, B::bsToolWindow},
+                                    {{50, 98}, {944, 653}, B::bsSingle},
+                                    {{62, 170}, {900, 617}, B::bsSingle},
+                                    {{55, 22}, {949, 651}, B::bsSingle}};
     // The compact bounds of every control that moves or changes size; all others keep the wide ones.
     const QHash<QString, QRect> moved = {
-        {"1.Image1", {0, 0, 952, 658}},       {"1.Button1", {824, 96, 105, 25}},
-        {"2.Image1", {-8, 0, 944, 661}},      {"2.Image2", {560, 240, 128, 42}},
-        {"2.Image3", {608, 477, 243, 49}},    {"2.Image4", {0, 464, 219, 55}},
-        {"2.Label1", {304, 32, 35, 22}},      {"2.Label2", {304, 96, 73, 22}},
-        {"2.Label3", {304, 160, 151, 22}},    {"2.Label4", {304, 224, 160, 22}},
-        {"2.Label5", {304, 312, 158, 22}},    {"2.Label6", {304, 376, 256, 22}},
-        {"2.Label7", {304, 428, 247, 22}},    {"2.Label8", {304, 504, 193, 22}},
-        {"2.Label9", {304, 536, 71, 24}},     {"2.Edit1", {304, 56, 253, 29}},
-        {"2.Edit2", {304, 120, 249, 27}},     {"2.Edit3", {304, 184, 249, 27}},
-        {"2.Edit4", {304, 248, 251, 27}},     {"2.Edit5", {304, 336, 257, 27}},
-        {"2.Edit6", {304, 451, 257, 29}},     {"2.ComboBox1", {304, 397, 260, 27}},
-        {"2.Edit7", {394, 536, 167, 27}},     {"2.Button1", {304, 576, 264, 26}},
-        {"3.Image1", {0, 0, 949, 601}},       {"3.Edit1", {296, 136, 482, 26}},
-        {"3.Edit2", {296, 176, 485, 26}},     {"3.Button1", {256, 88, 110, 40}},
-        {"3.Image2", {368, 88, 333, 31}},     {"3.Memo1", {256, 216, 638, 364}},
-        {"3.Image3", {904, 216, 45, 168}},    {"4.Image1", {-8, 0, 949, 665}},
-        {"4.Button1", {416, 512, 157, 32}},
+        {"1.Image1", {0, 0, 952, 658}},       {"1.Button1", {824, 96, 105, 25}}, {"2.Image1", {-8, 0, 944, 661}},
+        {"2.Image2", {560, 240, 128, 42}},    {"2.Image3", {608, 477, 243, 49}}, {"2.Image4", {0, 464, 219, 55}},
+        {"2.Label1", {304, 32, 35, 22}},      {"2.Label2", {304, 96, 73, 22}},   {"2.Label3", {304, 160, 151, 22}},
+        {"2.Label4", {304, 224, 160, 22}},    {"2.Label5", {304, 312, 158, 22}}, {"2.Label6", {304, 376, 256, 22}},
+        {"2.Label7", {304, 428, 247, 22}},    {"2.Label8", {304, 504, 193, 22}}, {"2.Label9", {304, 536, 71, 24}},
+        {"2.Edit1", {304, 56, 253, 29}},      {"2.Edit2", {304, 120, 249, 27}},  {"2.Edit3", {304, 184, 249, 27}},
+        {"2.Edit4", {304, 248, 251, 27}},     {"2.Edit5", {304, 336, 257, 27}},  {"2.Edit6", {304, 451, 257, 29}},
+        {"2.ComboBox1", {304, 397, 260, 27}}, {"2.Edit7", {394, 536, 167, 27}},  {"2.Button1", {304, 576, 264, 26}},
+        {"3.Image1", {0, 0, 949, 601}},       {"3.Edit1", {296, 136, 482, 26}},  {"3.Edit2", {296, 176, 485, 26}},
+        {"3.Button1", {256, 88, 110, 40}},    {"3.Image2", {368, 88, 333, 31}},  {"3.Memo1", {256, 216, 638, 364}},
+        {"3.Image3", {904, 216, 45, 168}},    {"4.Image1", {-8, 0, 949, 665}},   {"4.Button1", {416, 512, 157, 32}},
     };
     QStringList overrides;
     TPictureStore pictures;  // one store: both editions' controls get the same pictures
@@ -90,7 +86,8 @@ void TestCompact::layoutsDifferOnlyWhereTheyShould()
             TControlLayout boundsAside = b;
             std::tie(boundsAside.left, boundsAside.top, boundsAside.width, boundsAside.height) =
                 std::tie(a.left, a.top, a.width, a.height);
-            QVERIFY2(boundsAside == a, qPrintable(key + QStringLiteral(" differs from the wide edition beyond its bounds")));
+            QVERIFY2(boundsAside == a,
+                     qPrintable(key + QStringLiteral(" differs from the wide edition beyond its bounds")));
         }
     }
     // Every listed move is a real change from the wide edition.

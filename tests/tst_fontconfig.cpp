@@ -24,15 +24,21 @@ void TestFontConfig::genericFamiliesAreTheCarriedFaces_data()
 {
     QTest::addColumn<QString>("asked");
     QTest::addColumn<QString>("drawn");
-    QTest::newRow("the platform's default font") << QFontDatabase::systemFont(QFontDatabase::GeneralFont).family()
-                                                 << "Liberation Sans";
+    QTest::newRow("the platform's default font")
+        << QFontDatabase::systemFont(QFontDatabase::GeneralFont).family() << "Liberation Sans";
     QTest::newRow("the application font") << QApplication::font().family() << "Liberation Sans";
-    QTest::newRow("Qt's generic unix font") << "Sans Serif" << "Liberation Sans";
-    QTest::newRow("sans-serif") << "sans-serif" << "Liberation Sans";
-    QTest::newRow("serif") << "serif" << "Liberation Serif";
-    QTest::newRow("Arial") << "Arial" << "Liberation Sans";
-    QTest::newRow("Times New Roman") << "Times New Roman" << "Liberation Serif";
-    QTest::newRow("Arial Black") << "Arial Black" << "Inter";
+    QTest::newRow("Qt's generic unix font") << "Sans Serif"
+                                            << "Liberation Sans";
+    QTest::newRow("sans-serif") << "sans-serif"
+                                << "Liberation Sans";
+    QTest::newRow("serif") << "serif"
+                           << "Liberation Serif";
+    QTest::newRow("Arial") << "Arial"
+                           << "Liberation Sans";
+    QTest::newRow("Times New Roman") << "Times New Roman"
+                                     << "Liberation Serif";
+    QTest::newRow("Arial Black") << "Arial Black"
+                                 << "Inter";
 }
 
 void TestFontConfig::genericFamiliesAreTheCarriedFaces()
@@ -45,7 +51,8 @@ void TestFontConfig::genericFamiliesAreTheCarriedFaces()
 // A message box, the one window of Qt's own the program shows, draws with the carried face.
 void TestFontConfig::messageBoxesDrawWithTheCarriedFace()
 {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("mailtrainer"), QStringLiteral("Программа не может запуститься."));
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("mailtrainer"),
+                    QStringLiteral("Программа не может запуститься."));
     for (const QWidget *part : box.findChildren<QWidget *>())
         QVERIFY2(QFontInfo(part->font()).family() == QStringLiteral("Liberation Sans"),
                  qPrintable(part->metaObject()->className() + QStringLiteral(": ") + QFontInfo(part->font()).family()));
@@ -56,15 +63,17 @@ void TestFontConfig::typedLatinAndCyrillicHaveGlyphs()
     const QFontMetrics metrics{QFont(QStringLiteral("Sans Serif"))};
     for (const char32_t c : U"AzÉéßЖжЁёЪъ№€")
         if (c)
-            QVERIFY2(metrics.inFontUcs4(c), qPrintable(QStringLiteral("U+%1").arg(quint32(c), 4, 16, QLatin1Char('0'))));
+            QVERIFY2(metrics.inFontUcs4(c),
+                     qPrintable(QStringLiteral("U+%1").arg(quint32(c), 4, 16, QLatin1Char('0'))));
 }
 
 void TestFontConfig::systemFacesStayForFallback()
 {
     // The carried faces and the generic families Qt lists whatever fontconfig has.
     const QStringList always{QStringLiteral("Liberation Sans"), QStringLiteral("Liberation Serif"),
-                             QStringLiteral("Inter"), QStringLiteral("Inter Black"), QStringLiteral("Sans Serif"),
-                             QStringLiteral("Serif"), QStringLiteral("Monospace")};
+                             QStringLiteral("Inter"),           QStringLiteral("Inter Black"),
+                             QStringLiteral("Sans Serif"),      QStringLiteral("Serif"),
+                             QStringLiteral("Monospace")};
     QStringList others = QFontDatabase::families();
     others.removeIf([&](const QString &family) { return always.contains(family); });
     QVERIFY2(!others.isEmpty(), "the system's faces are not in the font database");

@@ -53,15 +53,12 @@ void TestFonts::pitchAndQuality()
     const QFont font = ToQFont(layoutFont);
     QCOMPARE(font.pixelSize(), 16);
     const QFontMetrics metrics(font);
-    // Qt's offscreen platform on Windows knows only the built-in faces, none monospaced.
     const QStringList families = QFontDatabase::families();
-    const bool anyMonospaced = std::any_of(families.begin(), families.end(),
-                                           [](const QString &family) { return QFontDatabase::isFixedPitch(family); });
-    if (monospaced && !anyMonospaced)
-        qInfo("no monospaced face here for the fixed pitch to pick");
-    else
-        QCOMPARE(metrics.horizontalAdvance(QLatin1Char('i')) == metrics.horizontalAdvance(QLatin1Char('W')),
-                 monospaced);
+    if (monospaced && std::none_of(families.begin(), families.end(), [](const QString &family) {
+            return QFontDatabase::isFixedPitch(family);
+        }))
+        QSKIP("the system has no fixed-pitch face to stand in");
+    QCOMPARE(metrics.horizontalAdvance(QLatin1Char('i')) == metrics.horizontalAdvance(QLatin1Char('W')), monospaced);
 
     QImage drawn(200, 30, QImage::Format_RGB32);
     drawn.fill(Qt::white);
@@ -88,10 +85,12 @@ void TestFonts::captionsKeepTheirMeasuredWidths()
             ++labels;
             const int drawn = label->fontMetrics().horizontalAdvance(label->Caption());
             const int slack = std::max(4, label->width() / 10);
-            QVERIFY2(std::abs(drawn - label->width()) <= slack,
-                     qPrintable(QStringLiteral("%1.%2 (%3): «%4» draws %5 px wide, the layout measured %6")
-                                    .arg(form->objectName(), label->objectName(), label->font().family(),
-                                         label->Caption()).arg(drawn).arg(label->width())));
+            QVERIFY2(
+                std::abs(drawn - label->width()) <= slack,
+                qPrintable(QStringLiteral("%1.%2 (%3): «%4» draws %5 px wide, the layout measured %6")
+                               .arg(form->objectName(), label->objectName(), label->font().family(), label->Caption())
+                               .arg(drawn)
+                               .arg(label->width())));
         }
     }
     QVERIFY(labels > 0);

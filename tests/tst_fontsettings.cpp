@@ -39,8 +39,8 @@ QString GrabSteps(const QString &folder, const QStringList &settings)
     grab.setProcessChannelMode(QProcess::MergedChannels);
     grab.start(QStringLiteral(MAILTRAINER_GRAB_STEPS), {folder});
     if (!grab.waitForFinished(60000) || grab.exitStatus() != QProcess::NormalExit || grab.exitCode() != 0)
-        return QStringLiteral("grab-steps %1 failed: %2").arg(settings.join(QLatin1Char(' ')),
-                                                              QString::fromLocal8Bit(grab.readAll()));
+        return QStringLiteral("grab-steps %1 failed: %2")
+            .arg(settings.join(QLatin1Char(' ')), QString::fromLocal8Bit(grab.readAll()));
     return QString();
 }
 
@@ -80,8 +80,8 @@ void TestFontSettings::sameUnderAnyFontSetting_data()
     QVERIFY(!dejaVuOnly.isEmpty());
     const QString hidden = QStringLiteral("FONTCONFIG_FILE=") + dejaVuOnly;
     QTest::newRow("installed faces hidden") << QStringList{hidden} << false;
-    QTest::newRow("installed faces hidden, scaled by 2") << QStringList{hidden, QStringLiteral("QT_SCALE_FACTOR=2")}
-                                                         << true;
+    QTest::newRow("installed faces hidden, scaled by 2")
+        << QStringList{hidden, QStringLiteral("QT_SCALE_FACTOR=2")} << true;
     QTest::newRow("font DPI 192") << QStringList{QStringLiteral("QT_FONT_DPI=192")} << true;
     QTest::newRow("both") << QStringList{hidden, QStringLiteral("QT_FONT_DPI=192")} << true;
 }
@@ -102,13 +102,18 @@ void TestFontSettings::sameUnderAnyFontSetting()
         if (shown != expected) {
             const QString keep = qEnvironmentVariable("GRAB_DIR");
             if (!keep.isEmpty())
-                shown.save(keep + QStringLiteral("/fonts-%1-%2").arg(QString::fromUtf8(QTest::currentDataTag())
-                                                                          .replace(QLatin1Char(' '), QLatin1Char('-')),
-                                                                      name));
+                shown.save(
+                    keep +
+                    QStringLiteral("/fonts-%1-%2")
+                        .arg(QString::fromUtf8(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')),
+                             name));
             QFAIL(qPrintable(QStringLiteral("%1 (%2 x %3) differs from the grab of its scale with the test's own "
                                             "font settings (%4 x %5)")
-                                 .arg(name).arg(shown.width()).arg(shown.height())
-                                 .arg(expected.width()).arg(expected.height())));
+                                 .arg(name)
+                                 .arg(shown.width())
+                                 .arg(shown.height())
+                                 .arg(expected.width())
+                                 .arg(expected.height())));
         }
     }
 }

@@ -107,7 +107,9 @@ void TestKeys::strayKeyEventsPressNothing()
         Send(Form2, QEvent::KeyPress, returnKey, true);
         Send(Form2, QEvent::KeyRelease, returnKey, true);
         break;
-    case 1: Send(Form2, QEvent::KeyRelease, returnKey); break;
+    case 1:
+        Send(Form2, QEvent::KeyRelease, returnKey);
+        break;
     case 2: {
         // Sent to the button itself: the window would hand the release to the box.
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
@@ -117,7 +119,9 @@ void TestKeys::strayKeyEventsPressNothing()
         QApplication::sendEvent(button, &release);
         break;
     }
-    case 3: Stroke(Form2, {Qt::Key_Return, Qt::ControlModifier}); break;
+    case 3:
+        Stroke(Form2, {Qt::Key_Return, Qt::ControlModifier});
+        break;
     }
     QVERIFY(!Form3->isVisible());
     QVERIFY(Form2->isVisible());

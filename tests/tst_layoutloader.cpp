@@ -57,8 +57,8 @@ void TestLayoutLoader::builtInLayoutsLoad_data()
 {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<int>("form");
-    for (const auto &[edition, folder] : {std::pair{"wide", MAILTRAINER_WIDE_LAYOUTS},
-                                          std::pair{"compact", MAILTRAINER_COMPACT_LAYOUTS}})
+    for (const auto &[edition, folder] :
+         {std::pair{"wide", MAILTRAINER_WIDE_LAYOUTS}, std::pair{"compact", MAILTRAINER_COMPACT_LAYOUTS}})
         for (int form = 1; form <= kStepCount; ++form)
             QTest::addRow("%s TFORM%d", edition, form) << QString::fromUtf8(folder) << form;
 }
@@ -107,14 +107,11 @@ void TestLayoutLoader::brokenLayoutsAreRefused_data()
         "TTESTFORM: line 2, column 87: незавершённый объект");  // Qt's reason, in Russian as Qt's texts are
     row("unknown kind", R"("kind": "TImage")", R"("kind": "TPicture")",
         R"(TTESTFORM: Image1: "kind" has the unknown value "TPicture" (expected TImage, TLabel, TEdit, TComboBox, TMemo, TButton))");
-    row("missing field", R"("left": 10, "top": 10,)", R"("left": 10,)",
-        R"(TTESTFORM: Button1: "top" is missing)");
+    row("missing field", R"("left": 10, "top": 10,)", R"("left": 10,)", R"(TTESTFORM: Button1: "top" is missing)");
     row("mistyped field", R"("tab order": 0)", R"("tab order": "0")",
         R"(TTESTFORM: Button1: "tab order" must be an integer)");
-    row("fractional number", R"("width": 30)", R"("width": 30.5)",
-        R"(TTESTFORM: Button1: "width" must be an integer)");
-    row("negative size", R"("width": 50)", R"("width": -50)",
-        R"(TTESTFORM: Image1: "width" must not be negative)");
+    row("fractional number", R"("width": 30)", R"("width": 30.5)", R"(TTESTFORM: Button1: "width" must be an integer)");
+    row("negative size", R"("width": 50)", R"("width": -50)", R"(TTESTFORM: Image1: "width" must not be negative)");
     row("bad border style", R"("bsSingle")", R"("bsDialog")",
         R"(TTESTFORM: "border style" has the unknown value "bsDialog" (expected bsSingle, bsToolWindow, bsSizeable))");
     row("bad placement", R"("poScreenCenter")", R"("poDefault")",
@@ -203,8 +200,7 @@ void TestLayoutLoader::brokenLayoutsAreRefused_data()
     row("description of a decoration", R"("picture": "PicWhitePatch")",
         R"("picture": "PicWhitePatch", "accessible description": "Белое")",
         R"(TTESTFORM: Image1: "accessible description" needs an "accessible name" (a picture without one is decoration))");
-    row("accessible name on a button", R"("caption": "Дальше")",
-        R"("caption": "Дальше", "accessible name": "Далее")",
+    row("accessible name on a button", R"("caption": "Дальше")", R"("caption": "Дальше", "accessible name": "Далее")",
         R"(TTESTFORM: Button1: "accessible name" is not a field of TButton)");
     // A key given twice: JSON keeps the last value silently, the loader names it.
     row("window field twice", R"("caption": "Проба ")", R"("caption": "Проба ", "caption": "x")",
@@ -214,8 +210,7 @@ void TestLayoutLoader::brokenLayoutsAreRefused_data()
     row("font field twice", R"("height": -16)", R"("height": -16, "height": -17)",
         R"(TTESTFORM: font A16: "height" is given twice)");
     row("field twice after a text full of brackets", R"("caption": "Дальше")",
-        R"("caption": "}{\"[,:", "caption": "Дальше")",
-        R"(TTESTFORM: Button1: "caption" is given twice)");
+        R"("caption": "}{\"[,:", "caption": "Дальше")", R"(TTESTFORM: Button1: "caption" is given twice)");
 }
 
 void TestLayoutLoader::brokenLayoutsAreRefused()
@@ -227,7 +222,8 @@ void TestLayoutLoader::brokenLayoutsAreRefused()
     QVERIFY2(text.contains(from), qPrintable(from));
     text.replace(text.indexOf(from), from.size(), to);
     TPictureStore pictures;
-    TResult<TFormLayout> layout = LoadFormLayout(QStringLiteral("TTESTFORM"), text.toUtf8(), TTestForm::Class(), pictures);
+    TResult<TFormLayout> layout =
+        LoadFormLayout(QStringLiteral("TTESTFORM"), text.toUtf8(), TTestForm::Class(), pictures);
     QVERIFY(!layout);
     QCOMPARE(layout.Error(), message);
 }
@@ -238,9 +234,8 @@ void TestLayoutLoader::eachKindRequiresItsFields_data()
     QTest::addColumn<QStringList>("required");
     const auto row = [](const char *kind, const char *fields, QStringList required) {
         QTest::newRow(kind) << QByteArray(R"({ "kind": ")") + kind +
-                                   R"(", "name": "Extra1", "left": 0, "top": 0, "width": 10, "height": 10, )" +
-                                   fields + " }"
-                            << required;
+                R"(", "name": "Extra1", "left": 0, "top": 0, "width": 10, "height": 10, )" + fields +
+                " }" << required;
     };
     row("TImage", R"("picture": "PicWhitePatch")", {"picture"});
     row("TLabel", R"("caption": "x", "colour": "clWhite", "transparent": false)", {"caption", "colour", "transparent"});

@@ -92,14 +92,17 @@ void TestOverlay::controlsLieOnThePage()
     const qreal snug = kSnug * scale + (scale == qFloor(scale) ? 0 : 1);
     QStringList faults;
     for (const Edition &edition : editions) {
-        const auto fault = [&](const QString &what) { faults << edition.name + QStringLiteral(": ") + what; };
+        const auto fault = [&](const QString &what) {
+            faults << edition.name + QStringLiteral(": ") + what;
+        };
         for (auto it = fields.begin(); it != fields.end(); ++it) {
             const QRectF field = BoxOf(it.value(), scale), control = edition.onPicture.value(it.key());
             const QMarginsF inset(field.left() - control.left(), field.top() - control.top(),
                                   control.right() - field.right(), control.bottom() - field.bottom());
             if (!edition.onPicture.contains(it.key()))
                 fault(it.key() + QStringLiteral(" is marked on the page but not in the layout"));
-            else if (!control.contains(field) || std::max({inset.left(), inset.top(), inset.right(), inset.bottom()}) > snug)
+            else if (!control.contains(field) ||
+                     std::max({inset.left(), inset.top(), inset.right(), inset.bottom()}) > snug)
                 fault(QStringLiteral("%1 at %2 does not lie on its field at %3")
                           .arg(it.key(), Describe(control), Describe(field)));
         }
@@ -135,7 +138,8 @@ void TestOverlay::controlsLieOnThePage()
             const QRectF box = BoxOf(element.value(QLatin1String("box")), scale);
             if (!box.intersects(wide) && !box.intersects(compact))
                 continue;
-            const bool panel = element.value(QLatin1String("kind")).toString() == QLatin1String("box") && box.contains(either);
+            const bool panel =
+                element.value(QLatin1String("kind")).toString() == QLatin1String("box") && box.contains(either);
             if (!both.contains(box) && !panel)
                 faults << QStringLiteral("%1 (wide %2, compact %3) cuts %4 at %5")
                               .arg(c.name, Describe(wide), Describe(compact),

@@ -85,11 +85,11 @@ QImage Decoded(const QByteArray &file)
     const auto *bytes = reinterpret_cast<const unsigned char *>(file.constData());
     int width = 0, height = 0, subsampling = 0, colourspace = 0;
     QImage image;
-    if (tjDecompressHeader3(decoder, bytes, (unsigned long)file.size(), &width, &height, &subsampling,
-                            &colourspace) == 0) {
+    if (tjDecompressHeader3(decoder, bytes, (unsigned long)file.size(), &width, &height, &subsampling, &colourspace) ==
+        0) {
         image = QImage(width, height, QImage::Format_RGB888);
-        if (tjDecompress2(decoder, bytes, (unsigned long)file.size(), image.bits(), width,
-                          int(image.bytesPerLine()), height, TJPF_RGB, 0) != 0)
+        if (tjDecompress2(decoder, bytes, (unsigned long)file.size(), image.bits(), width, int(image.bytesPerLine()),
+                          height, TJPF_RGB, 0) != 0)
             image = QImage();
     }
     tjDestroy(decoder);
@@ -232,8 +232,8 @@ void TestPicturePixels::pixelsLetGoOfLeaveTheProcess()
     QFETCH(QString, file);
     QFile picture(QStringLiteral(MAILTRAINER_PICTURES "/") + file);
     QVERIFY(picture.open(QIODevice::ReadOnly));
-    const TResult<TGraphicRef> loaded = file.endsWith(".bmp") ? TBitmap::LoadFromData(picture.readAll())
-                                                               : TJpegImage::LoadFromData(picture.readAll());
+    const TResult<TGraphicRef> loaded =
+        file.endsWith(".bmp") ? TBitmap::LoadFromData(picture.readAll()) : TJpegImage::LoadFromData(picture.readAll());
     QVERIFY2(loaded, qPrintable(loaded.Error()));
     const TGraphic &graphic = **loaded;
 
@@ -252,7 +252,9 @@ void TestPicturePixels::pixelsLetGoOfLeaveTheProcess()
     const qint64 pixels = qint64(graphic.Size().width()) * graphic.Size().height() * 4;
     QVERIFY2(shown - ResidentBytes() >= pixels * 9 / 10,
              qPrintable(QStringLiteral("%1 KiB resident before letting go, %2 KiB after; the pixels take %3 KiB")
-                            .arg(shown / 1024).arg(ResidentBytes() / 1024).arg(pixels / 1024)));
+                            .arg(shown / 1024)
+                            .arg(ResidentBytes() / 1024)
+                            .arg(pixels / 1024)));
 }
 
 MAILTRAINER_TEST_MAIN(TestPicturePixels)

@@ -96,7 +96,7 @@ void TestPictures::brokenFilesAreRefused_data()
 
     QTest::addColumn<bool>("asJpeg");
     QTest::addColumn<QByteArray>("data");
-    QTest::addColumn<bool>("byHeader");  // refused when loaded; otherwise when first decoded
+    QTest::addColumn<bool>("byHeader");   // refused when loaded; otherwise when first decoded
     QTest::addColumn<QString>("reason");  // part of the decoder's own message
     QTest::newRow("truncated JPEG") << true << jpeg.left(jpeg.size() / 2) << false << "Premature end of JPEG file";
     QTest::newRow("not a JPEG") << true << QByteArray("GIF89a\x01\x00\x01\x00", 10) << true << "Not a JPEG file";
@@ -109,18 +109,18 @@ void TestPictures::brokenFilesAreRefused_data()
     // Qt's own reason, in Russian as every Qt text is.
     QTest::newRow("BMP of 7 bits a pixel") << false << sevenBits << false << "Не удалось прочитать данные изображения";
     // Qt would read both as what they are.
-    QTest::newRow("JPEG data given as BMP") << false << jpeg << true
-                                            << "the file is no Windows bitmap: it does not start with \"BM\"";
-    QTest::newRow("GIF given as BMP") << false << QByteArray::fromBase64("R0lGODdhLLgsAAAANiwAAAAAJwAAAAAAAAA=")
-                                      << true << "the file is no Windows bitmap";
+    QTest::newRow("JPEG data given as BMP")
+        << false << jpeg << true << "the file is no Windows bitmap: it does not start with \"BM\"";
+    QTest::newRow("GIF given as BMP") << false << QByteArray::fromBase64("R0lGODdhLLgsAAAANiwAAAAAJwAAAAAAAAA=") << true
+                                      << "the file is no Windows bitmap";
     // Qt makes a 32 x 32768 picture of the 30 bytes below, out of nothing.
     QTest::newRow("BMP header of no known size")
         << false << QByteArray::fromBase64("Qk0AALQDAAAAAQAAAAAAtAMAIAAAgAEAGAAAAAA7") << true
         << "the bitmap header of 242688 bytes is of no known kind (12, or 40 to 124)";
-    QTest::newRow("BMP cut off in its header") << false << bmp.left(30) << true
-                                               << "the file is cut off: it holds 30 of the 54 bytes";
-    QTest::newRow("BMP cut off before its header size") << false << bmp.left(16) << true
-                                                        << "the file is cut off: it holds 16 of the 18 bytes";
+    QTest::newRow("BMP cut off in its header")
+        << false << bmp.left(30) << true << "the file is cut off: it holds 30 of the 54 bytes";
+    QTest::newRow("BMP cut off before its header size")
+        << false << bmp.left(16) << true << "the file is cut off: it holds 16 of the 18 bytes";
 }
 
 void TestPictures::brokenFilesAreRefused()
@@ -209,7 +209,8 @@ void TestPictures::undecodablePictureFailsTheShow()
       "class name": "TPictureForm", "name": "PictureForm", "caption": "", "left": 0, "top": 0,
       "client width": 100, "client height": 80, "placement": "poScreenCenter",
       "controls": [ { "kind": "TImage", "name": "Image1", "left": 0, "top": 0, "width": 100, "height": 80,
-                      "picture": "PicCut" } ] })", TPictureForm::Class(), pictures);
+                      "picture": "PicCut" } ] })",
+                                                 TPictureForm::Class(), pictures);
     QVERIFY2(layout, qPrintable(layout.Error()));
     TPictureForm form;
     BuildForm(form, std::move(*layout), TPictureForm::Class());
@@ -228,8 +229,9 @@ void TestPictures::unknownNameListsTheKnownOnes()
     TPictureStore store;
     TResult<TGraphicRef> picture = store.Get(QStringLiteral("PicNowhere"));
     QVERIFY(!picture);
-    QCOMPARE(picture.Error(), QStringLiteral("unknown picture \"PicNowhere\" (known: PicCompose, "
-                                             "PicRegistration, PicSent, PicStartPage, PicWhitePatch)"));
+    QCOMPARE(picture.Error(),
+             QStringLiteral("unknown picture \"PicNowhere\" (known: PicCompose, "
+                            "PicRegistration, PicSent, PicStartPage, PicWhitePatch)"));
 }
 
 namespace {
@@ -266,12 +268,12 @@ void TestPictures::oversizedPicturesAreRefusedUndecoded_data()
     // 65495 x 64743 would ask for 17 GB before a single pixel was read.
     QTest::newRow("JPEG announcing 17 GB") << true << WithAnnouncedSize(jpeg, true, 65495, 64743)
                                            << "the picture is 65495 x 64743 pixels; at most 8192 x 8192 are accepted";
-    QTest::newRow("JPEG one pixel too wide") << true << WithAnnouncedSize(jpeg, true, 8193, 673)
-                                             << "the picture is 8193 x 673 pixels";
-    QTest::newRow("BMP announcing 2^31 rows") << false << WithAnnouncedSize(bmp, false, 948, INT_MIN)
-                                              << "the picture is 948 x 2147483648 pixels";
-    QTest::newRow("BMP of a million columns") << false << WithAnnouncedSize(bmp, false, 1000000, 673)
-                                              << "the picture is 1000000 x 673 pixels";
+    QTest::newRow("JPEG one pixel too wide")
+        << true << WithAnnouncedSize(jpeg, true, 8193, 673) << "the picture is 8193 x 673 pixels";
+    QTest::newRow("BMP announcing 2^31 rows")
+        << false << WithAnnouncedSize(bmp, false, 948, INT_MIN) << "the picture is 948 x 2147483648 pixels";
+    QTest::newRow("BMP of a million columns")
+        << false << WithAnnouncedSize(bmp, false, 1000000, 673) << "the picture is 1000000 x 673 pixels";
     QTest::newRow("BMP of no width") << false << WithAnnouncedSize(bmp, false, 0, 673)
                                      << "the picture is 0 x 673 pixels";
 }
@@ -295,8 +297,8 @@ bool WriteFolder(const QTemporaryDir &folder, const QString &twiceName, const QB
     QFile one(dir.filePath(QStringLiteral("PicCompose.jpg")));
     QFile two(dir.filePath(QStringLiteral("2x/") + twiceName));
     return dir.mkdir(QStringLiteral("2x")) && one.open(QIODevice::WriteOnly) &&
-           one.write(ReadFile(QStringLiteral(":/pictures/PicCompose.jpg"))) > 0 && two.open(QIODevice::WriteOnly) &&
-           two.write(twice) == twice.size();
+        one.write(ReadFile(QStringLiteral(":/pictures/PicCompose.jpg"))) > 0 && two.open(QIODevice::WriteOnly) &&
+        two.write(twice) == twice.size();
 }
 
 }  // namespace

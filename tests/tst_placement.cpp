@@ -149,12 +149,10 @@ void TestPlacement::desktopCentre_data()
         return Request(TPosition::poDesktopCenter, client, std::move(screens));
     };
     const QSize step2(1024, 712);
-    QTest::newRow("one monitor: its centre")
-        << centred(step2, OneScreen(1280, 1024)) << QPoint(128, 156);
+    QTest::newRow("one monitor: its centre") << centred(step2, OneScreen(1280, 1024)) << QPoint(128, 156);
     QTest::newRow("across a seam: centred on the monitor holding the desktop's centre")
         << centred(step2, ThreeScreens(std::nullopt)) << QPoint(1280 + 448, 184);
-    QTest::newRow("the active monitor plays no part")
-        << centred(step2, ThreeScreens(2)) << QPoint(1280 + 448, 184);
+    QTest::newRow("the active monitor plays no part") << centred(step2, ThreeScreens(2)) << QPoint(1280 + 448, 184);
 
     const QRect left(0, 0, 1920, 1080), right(1920, 0, 1920, 1080);
     QTest::newRow("centre on the edge two monitors share: the primary, on the left")

@@ -70,7 +70,7 @@ void TestResources::icoHoldsSixImages()
         } else {
             const auto *header = reinterpret_cast<const uchar *>(image.constData());
             QCOMPARE(qFromLittleEndian<qint32>(header + 4), size);
-            QCOMPARE(qFromLittleEndian<qint32>(header + 8), 2 * size);   // colour rows and mask rows
+            QCOMPARE(qFromLittleEndian<qint32>(header + 8), 2 * size);       // colour rows and mask rows
             QCOMPARE(qFromLittleEndian<quint16>(header + 14), quint16(32));  // with alpha
         }
     }

@@ -39,7 +39,8 @@ QString FirstDifference(const QImage &shown, const QImage &picture, const QRegio
             for (int x = part.left(); x <= part.right(); ++x)
                 if (shown.pixel(x, y) != picture.pixel(x - origin.x(), y - origin.y()))
                     return QStringLiteral("device pixel (%1, %2) is #%3, the picture's #%4")
-                        .arg(x).arg(y)
+                        .arg(x)
+                        .arg(y)
                         .arg(shown.pixel(x, y) & 0xffffff, 6, 16, QLatin1Char('0'))
                         .arg(picture.pixel(x - origin.x(), y - origin.y()) & 0xffffff, 6, 16, QLatin1Char('0'));
     return {};
@@ -79,8 +80,8 @@ void TestScales::windowIsScaled()
     TForm &window = *Step(step);
     QVERIFY(ShowOnScreen(window, on, [&] { window.Show(); }));
     QCOMPARE(window.devicePixelRatioF(), scale);
-    const QImage shown = GrabWindow(window, QStringLiteral("scales-%1-step%2-%3")
-                                                .arg(QStringLiteral(MAILTRAINER_EDITION)).arg(step).arg(screen));
+    const QImage shown = GrabWindow(
+        window, QStringLiteral("scales-%1-step%2-%3").arg(QStringLiteral(MAILTRAINER_EDITION)).arg(step).arg(screen));
     QCOMPARE(shown.size(), window.size() * scale);
     // Every control in layout pixels as at scale 1.
     QCOMPARE(window.size(), window.Layout().clientSize);
@@ -121,8 +122,8 @@ void TestScales::followsTheScreenItIsMovedTo()
         const QImage shown = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(shown.size(), window.size() * move.scale);
         const QImage picture = move.scale == 1 ? page.Picture()->Image() : DoubleSizeFile(window);
-        const QString where = FirstDifference(shown, picture, PageShown(window, page, move.scale),
-                                              page.pos() * move.scale);
+        const QString where =
+            FirstDifference(shown, picture, PageShown(window, page, move.scale), page.pos() * move.scale);
         QVERIFY2(where.isEmpty(), qPrintable(QStringLiteral("on %1: %2").arg(QLatin1String(move.screen), where)));
     }
 }

@@ -113,8 +113,10 @@ void TestSeams::ringsShowOnlyBackground()
             const QPoint at = points[size_t(worst)];
             seams << QStringLiteral("%1: %2 at device pixel (%3, %4), picture (%5, %6), beside background %7")
                          .arg(control->objectName(), Hex(colours[size_t(worst)]))
-                         .arg(at.x()).arg(at.y())
-                         .arg(at.x() / scale - page->x()).arg(at.y() / scale - page->y())
+                         .arg(at.x())
+                         .arg(at.y())
+                         .arg(at.x() / scale - page->x())
+                         .arg(at.y() / scale - page->y())
                          .arg(Hex(background));
         }
     }

@@ -153,7 +153,8 @@ void TestSequence::failedStartBuildsNoFurtherWindow()
     QCOMPARE(code, 1);
     QVERIFY(Form1 == nullptr && Form2 == nullptr);
     QCOMPARE(closer.shown.size(), 1);
-    QVERIFY2(closer.shown[0].contains(QStringLiteral("TFORM1: the layout cannot be read")), qPrintable(closer.shown[0]));
+    QVERIFY2(closer.shown[0].contains(QStringLiteral("TFORM1: the layout cannot be read")),
+             qPrintable(closer.shown[0]));
 }
 
 // A handler that fails is reported in a message box; the window and the program go on.
@@ -161,7 +162,9 @@ void TestSequence::failingHandlerIsReportedAndTheLoopGoesOn()
 {
     TTrainer trainer;
     TBoxCloser closer;
-    Form1->Button1->OnClick = [](TObject *) { throw std::runtime_error("the handler failed"); };
+    Form1->Button1->OnClick = [](TObject *) {
+        throw std::runtime_error("the handler failed");
+    };
     bool ended = RunEndsByItself([&closer] {
         Press(Form1->Button1);
         QCOMPARE(closer.shown, QStringList{QStringLiteral("the handler failed")});

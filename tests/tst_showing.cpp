@@ -33,10 +33,18 @@ void TestShowing::everySpellingShowsAndHidesAlike()
     // Left somewhere else while hidden: showing places it again, centred on the screen.
     Form2->move(0, 0);
     switch (spelling) {
-    case TSpelling::ShowHide: Form2->Show(); break;
-    case TSpelling::QtShowHide: Form2->show(); break;
-    case TSpelling::SetVisible: Form2->setVisible(true); break;
-    case TSpelling::CloseAsHide: Form2->Show(); break;
+    case TSpelling::ShowHide:
+        Form2->Show();
+        break;
+    case TSpelling::QtShowHide:
+        Form2->show();
+        break;
+    case TSpelling::SetVisible:
+        Form2->setVisible(true);
+        break;
+    case TSpelling::CloseAsHide:
+        Form2->Show();
+        break;
     }
     QVERIFY(QTest::qWaitForWindowActive(Form2));
     QCOMPARE(Form2->frameGeometry().topLeft(), QPoint((1280 - 1024) / 2, (1024 - 712) / 2));
@@ -44,10 +52,18 @@ void TestShowing::everySpellingShowsAndHidesAlike()
     QVERIFY(Form2->Image1->Picture()->Decoded());
 
     switch (spelling) {
-    case TSpelling::ShowHide: Form2->Hide(); break;
-    case TSpelling::QtShowHide: Form2->hide(); break;
-    case TSpelling::SetVisible: Form2->setVisible(false); break;
-    case TSpelling::CloseAsHide: Form2->close(); break;
+    case TSpelling::ShowHide:
+        Form2->Hide();
+        break;
+    case TSpelling::QtShowHide:
+        Form2->hide();
+        break;
+    case TSpelling::SetVisible:
+        Form2->setVisible(false);
+        break;
+    case TSpelling::CloseAsHide:
+        Form2->close();
+        break;
     }
     QVERIFY(!Form2->isVisible());
     QVERIFY(!Form2->Image1->Picture()->Decoded());

@@ -53,7 +53,10 @@ void TestStep1::focusFrameDrawnFromTheStart()
     QVERIFY2(!changed.isNull(), "the focused button looks the same with and without its focus frame");
     QVERIFY2(Form1->Button1->geometry().contains(changed),
              qPrintable(QStringLiteral("the focus frame reaches past the button: (%1, %2) %3 x %4")
-                            .arg(changed.x()).arg(changed.y()).arg(changed.width()).arg(changed.height())));
+                            .arg(changed.x())
+                            .arg(changed.y())
+                            .arg(changed.width())
+                            .arg(changed.height())));
 }
 
 void TestStep1::pictureIsInert()

@@ -95,8 +95,8 @@ void TestStep2::tabChain()
     TTrainer trainer;
     Form2->Show();
     QVERIFY(QTest::qWaitForWindowActive(Form2));
-    const QStringList forward = {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6",
-                                 "ComboBox1", "Edit7", "Button1", "Edit1"};
+    const QStringList forward = {"Edit1", "Edit2",     "Edit3", "Edit4",   "Edit5",
+                                 "Edit6", "ComboBox1", "Edit7", "Button1", "Edit1"};
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(Form2->Edit1));
     QStringList seen = {QApplication::focusWidget()->objectName()};
     for (int i = 1; i < forward.size(); ++i) {
@@ -194,8 +194,8 @@ void TestStep2::captionsDrawn()
     Form2->Show();
     QVERIFY(QTest::qWaitForWindowExposed(Form2));
     const QImage shown = GrabWindow(*Form2, QStringLiteral("step2-captions"));
-    for (TLabel *label : {Form2->Label1, Form2->Label2, Form2->Label3, Form2->Label4, Form2->Label5,
-                          Form2->Label6, Form2->Label7, Form2->Label8, Form2->Label9}) {
+    for (TLabel *label : {Form2->Label1, Form2->Label2, Form2->Label3, Form2->Label4, Form2->Label5, Form2->Label6,
+                          Form2->Label7, Form2->Label8, Form2->Label9}) {
         const QImage ink = InkOf(*label);
         const QImage &picture = Form2->Image1->Picture()->Image();
         int letters = 0;
@@ -208,7 +208,9 @@ void TestStep2::captionsDrawn()
                     const QRgb under = label->Transparent() ? picture.pixel(x - 56, y) : qRgb(255, 255, 255);
                     if (!isInk && shown.pixel(x, y) != under)
                         QFAIL(qPrintable(QStringLiteral("%1: (%2, %3) is not what lies under it")
-                                             .arg(label->objectName()).arg(x).arg(y)));
+                                             .arg(label->objectName())
+                                             .arg(x)
+                                             .arg(y)));
                 }
         QVERIFY2(letters > 20, qPrintable(label->objectName() + " draws no letters"));
     }

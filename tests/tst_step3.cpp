@@ -25,9 +25,8 @@ void TestStep3::controls()
 {
     TTrainer trainer;
     const std::pair<QWidget *, QRect> bounds[] = {
-        {Form3->Image1, {40, 0, 949, 600}}, {Form3->Edit1, {336, 136, 482, 26}},
-        {Form3->Edit2, {336, 176, 485, 26}}, {Form3->Button1, {296, 88, 110, 40}},
-        {Form3->Image2, {408, 88, 333, 31}}, {Form3->Memo1, {296, 216, 638, 364}},
+        {Form3->Image1, {40, 0, 949, 600}},   {Form3->Edit1, {336, 136, 482, 26}}, {Form3->Edit2, {336, 176, 485, 26}},
+        {Form3->Button1, {296, 88, 110, 40}}, {Form3->Image2, {408, 88, 333, 31}}, {Form3->Memo1, {296, 216, 638, 364}},
         {Form3->Image3, {944, 216, 45, 168}},
     };
     for (const auto &[control, rect] : bounds)
@@ -63,8 +62,9 @@ void TestStep3::memoWrapsAndBreaksLines()
     TTrainer trainer;
     Form3->Show();
     TMemo *memo = Form3->Memo1;
-    QTest::keyClicks(memo, QStringLiteral("Dear friend, this is my very first letter written in a real mail box "
-                                          "and I am glad that it works so well today"));
+    QTest::keyClicks(memo,
+                     QStringLiteral("Dear friend, this is my very first letter written in a real mail box "
+                                    "and I am glad that it works so well today"));
     QCOMPARE(memo->document()->blockCount(), 1);
     QVERIFY(memo->document()->firstBlock().layout()->lineCount() > 1);  // wrapped, not scrolled sideways
     QTest::keyClick(memo, Qt::Key_Return);

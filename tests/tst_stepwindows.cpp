@@ -15,8 +15,8 @@ enum class TFrame { Fixed, Resizable, Tool };
 struct TStepWindow {
     QSize client;
     TFrame frame;
-    QPoint corner;  // the frame's top-left on the edition's test screen, step 1 showing
-    QRect picture;  // what the window shows of the page picture
+    QPoint corner;        // the frame's top-left on the edition's test screen, step 1 showing
+    QRect picture;        // what the window shows of the page picture
     QStringList patches;  // those inside the window
 };
 
@@ -45,8 +45,7 @@ const TStepWindow kCompact[] = {
     {{949, 651}, TFrame::Fixed, {211, 58}, {0, 0, 940, 651}, {"Image2", "Image3"}},
 };
 
-static_assert(std::size(kTitles) == kStepCount && std::size(kWide) == kStepCount &&
-              std::size(kCompact) == kStepCount);
+static_assert(std::size(kTitles) == kStepCount && std::size(kWide) == kStepCount && std::size(kCompact) == kStepCount);
 
 const TStepWindow &Expected(int step)
 {

@@ -144,7 +144,8 @@ void TestTypedText::drawnAsQtDrawsIt_data()
     };
     const Sample samples[] = {
         {"й from и and a combining breve", QStringLiteral("йод и\u0306од"), QStringLiteral("йод йод"), 0, ""},
-        {"é from e and a combining acute", QStringLiteral("caf\u00e9 cafe\u0301"), QStringLiteral("caf\u00e9 caf\u00e9"), 0, ""},
+        {"é from e and a combining acute", QStringLiteral("caf\u00e9 cafe\u0301"),
+         QStringLiteral("caf\u00e9 caf\u00e9"), 0, ""},
         {"a stress mark on a vowel", QStringLiteral("мо\u0301локо"), QStringLiteral("мо\u0301локо"), 0, ""},
         {"kerning pairs", QStringLiteral("То Ту Та AV To"), QStringLiteral("То Ту Та AV To"), 0, ""},
         {"Arabic with lam-alef", QStringLiteral("\u0633\u0644\u0627\u0645"), QStringLiteral("\u0633\u0644\u0627\u0645"),
@@ -158,8 +159,8 @@ void TestTypedText::drawnAsQtDrawsIt_data()
         for (const Sample &sample : samples) {
             for (const auto &[input, how] : {std::pair(Input::Typed, "typed"), std::pair(Input::Pasted, "pasted")}) {
                 QTest::addRow("%s, %s, %s", box, sample.name, how)
-                    << QString::fromLatin1(box) << int(input) << sample.text << sample.looksLike
-                    << uint(sample.needs) << QString::fromLatin1(sample.face);
+                    << QString::fromLatin1(box) << int(input) << sample.text << sample.looksLike << uint(sample.needs)
+                    << QString::fromLatin1(sample.face);
             }
         }
     }

@@ -25,8 +25,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static TPictureStore pictures;  // the built-in pictures, decoded once
-    const QByteArray json = QByteArray::fromRawData(reinterpret_cast<const char *>(data),
-                                                    static_cast<qsizetype>(size));
+    const QByteArray json = QByteArray::fromRawData(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
     static const auto classes = StepClasses();
     for (const TFormClass *formClass : classes) {
         TResult<TFormLayout> layout = LoadFormLayout(formClass->ResourceName(), json, *formClass, pictures);

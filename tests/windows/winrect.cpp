@@ -52,8 +52,8 @@ BOOL CALLBACK PrintWindow(HWND window, LPARAM first)
     bool &isFirst = *reinterpret_cast<bool *>(first);
     std::printf("%s\n  {\"title\": %s, \"outer\": [%ld, %ld, %ld, %ld], \"client_position\": [%ld, %ld], "
                 "\"client_size\": [%ld, %ld], \"foreground\": %s}",
-                isFirst ? "" : ",", JsonString(Utf8(title)).c_str(), outer.left, outer.top,
-                outer.right - outer.left, outer.bottom - outer.top, origin.x, origin.y, client.right, client.bottom,
+                isFirst ? "" : ",", JsonString(Utf8(title)).c_str(), outer.left, outer.top, outer.right - outer.left,
+                outer.bottom - outer.top, origin.x, origin.y, client.right, client.bottom,
                 GetForegroundWindow() == window ? "true" : "false");
     isFirst = false;
     return TRUE;

@@ -11,40 +11,30 @@ namespace {
 
 struct RoleColour {
     QPalette::ColorRole role;
-    QRgb active;    // active and inactive windows alike
+    QRgb active;  // active and inactive windows alike
     QRgb disabled;
 };
 
 // A light desktop's colours: grey window face, white boxes, black text, blue selection.
 constexpr RoleColour kLight[] = {
-    {QPalette::Window, 0xf0f0f0, 0xf0f0f0},
-    {QPalette::WindowText, 0x000000, 0x787878},
-    {QPalette::Base, 0xffffff, 0xf0f0f0},
-    {QPalette::AlternateBase, 0xf7f7f7, 0xf7f7f7},
-    {QPalette::Text, 0x000000, 0x787878},
-    {QPalette::PlaceholderText, 0x787878, 0x787878},
-    {QPalette::Button, 0xf0f0f0, 0xf0f0f0},
-    {QPalette::ButtonText, 0x000000, 0x787878},
-    {QPalette::BrightText, 0xffffff, 0xffffff},
-    {QPalette::Light, 0xffffff, 0xffffff},
-    {QPalette::Midlight, 0xe3e3e3, 0xf7f7f7},
-    {QPalette::Mid, 0xa0a0a0, 0xa0a0a0},
-    {QPalette::Dark, 0xa0a0a0, 0xa0a0a0},
-    {QPalette::Shadow, 0x696969, 0x000000},
-    {QPalette::Highlight, 0x0078d7, 0xf0f0f0},
-    {QPalette::HighlightedText, 0xffffff, 0x787878},
-    {QPalette::Link, 0x0000ff, 0x0000ff},
-    {QPalette::LinkVisited, 0xff00ff, 0xff00ff},
-    {QPalette::ToolTipBase, 0xffffdc, 0xffffdc},
-    {QPalette::ToolTipText, 0x000000, 0x000000},
+    {QPalette::Window, 0xf0f0f0, 0xf0f0f0},      {QPalette::WindowText, 0x000000, 0x787878},
+    {QPalette::Base, 0xffffff, 0xf0f0f0},        {QPalette::AlternateBase, 0xf7f7f7, 0xf7f7f7},
+    {QPalette::Text, 0x000000, 0x787878},        {QPalette::PlaceholderText, 0x787878, 0x787878},
+    {QPalette::Button, 0xf0f0f0, 0xf0f0f0},      {QPalette::ButtonText, 0x000000, 0x787878},
+    {QPalette::BrightText, 0xffffff, 0xffffff},  {QPalette::Light, 0xffffff, 0xffffff},
+    {QPalette::Midlight, 0xe3e3e3, 0xf7f7f7},    {QPalette::Mid, 0xa0a0a0, 0xa0a0a0},
+    {QPalette::Dark, 0xa0a0a0, 0xa0a0a0},        {QPalette::Shadow, 0x696969, 0x000000},
+    {QPalette::Highlight, 0x0078d7, 0xf0f0f0},   {QPalette::HighlightedText, 0xffffff, 0x787878},
+    {QPalette::Link, 0x0000ff, 0x0000ff},        {QPalette::LinkVisited, 0xff00ff, 0xff00ff},
+    {QPalette::ToolTipBase, 0xffffdc, 0xffffdc}, {QPalette::ToolTipText, 0x000000, 0x000000},
 };
 
 // The widget classes a platform theme gives palettes of their own (QPlatformTheme::Palette);
 // each would keep the theme's colours over the application palette.
-const char *const kThemedClasses[] = {"QToolButton", "QAbstractButton", "QCheckBox", "QRadioButton",
-                                      "QHeaderView", "QAbstractItemView", "QMessageBoxLabel", "QTabBar",
-                                      "QLabel", "QGroupBox", "QMenu", "QMenuBar", "QTextEdit",
-                                      "QTextControl", "QLineEdit", "QComboBox"};
+const char *const kThemedClasses[] = {
+    "QToolButton",      "QAbstractButton", "QCheckBox", "QRadioButton", "QHeaderView", "QAbstractItemView",
+    "QMessageBoxLabel", "QTabBar",         "QLabel",    "QGroupBox",    "QMenu",       "QMenuBar",
+    "QTextEdit",        "QTextControl",    "QLineEdit", "QComboBox"};
 
 void PinPalette()
 {

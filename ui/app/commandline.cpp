@@ -7,10 +7,15 @@ namespace {
 
 // The options QGuiApplication and QApplication take out of argv themselves; the parser
 // only has to let them through.
-const char *const kQtValueOptions[] = {"platform", "platformpluginpath", "platformtheme", "plugin",
-                                       "qwindowgeometry", "geometry", "qwindowtitle", "title",
-                                       "qwindowicon", "icon", "session", "display", "style",
-                                       "stylesheet", "qmljsdebugger", "name", "visual"};
+const char *const kQtValueOptions[] = {"platform",        "platformpluginpath",
+                                       "platformtheme",   "plugin",
+                                       "qwindowgeometry", "geometry",
+                                       "qwindowtitle",    "title",
+                                       "qwindowicon",     "icon",
+                                       "session",         "display",
+                                       "style",           "stylesheet",
+                                       "qmljsdebugger",   "name",
+                                       "visual"};
 const char *const kQtFlagOptions[] = {"reverse", "widgetcount", "nograb", "dograb", "sync", "testability"};
 
 QCommandLineOption Hidden(const char *name, bool takesValue)

@@ -8,10 +8,10 @@
 struct TCommandLine {
     enum class Action { Run, Help, Version, Refuse };
     Action action = Action::Run;
-    QString text;         // the help, the version line, or why the arguments are refused
-    QString platform;     // -platform, if given
-    QString display;      // -display, if given
-    QString style;        // -style, if given
+    QString text;      // the help, the version line, or why the arguments are refused
+    QString platform;  // -platform, if given
+    QString display;   // -display, if given
+    QString style;     // -style, if given
 };
 
 // Needs a QCoreApplication (for the translated texts of the parser).

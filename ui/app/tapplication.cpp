@@ -27,10 +27,7 @@ TApplication::~TApplication()
         Application = nullptr;
 }
 
-void TApplication::Initialize()
-{
-    QApplication::setWindowIcon(LoadWindowIcon());
-}
+void TApplication::Initialize() { QApplication::setWindowIcon(LoadWindowIcon()); }
 
 std::unique_ptr<TForm> TApplication::CreateFormOf(const TFormClass &formClass)
 {

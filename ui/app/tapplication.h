@@ -21,8 +21,8 @@
 
 // When windows are built. Either way every layout and picture is checked by CreateForm.
 enum class TBuildPlan {
-    AllAtOnce,       // CreateForm builds each window
-    MainFormFirst,   // the others are built once the main window has first been drawn
+    AllAtOnce,      // CreateForm builds each window
+    MainFormFirst,  // the others are built once the main window has first been drawn
 };
 
 class TApplication {

@@ -61,8 +61,9 @@ void HoldBackWhileStarting(QtMsgType type, const QMessageLogContext &context, co
     }
     const QString reason = g_held.empty() ? message.section(QLatin1Char('\n'), 0, 0) : g_held.front().text;
     const QString through = g_platform.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(g_platform);
-    PrintLine(stderr, QStringLiteral("%1: не удалось открыть окна / cannot open windows%2: %3")
-                          .arg(g_programName, through, reason));
+    PrintLine(
+        stderr,
+        QStringLiteral("%1: не удалось открыть окна / cannot open windows%2: %3").arg(g_programName, through, reason));
     std::_Exit(kFailureExitCode);
 }
 
@@ -97,8 +98,9 @@ bool DisplayLost()
 void EndWhenTheDisplayIsLost(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if (DisplayLost()) {
-        PrintLine(stderr, QStringLiteral("%1: связь с экраном потеряна / lost the display: %2")
-                              .arg(g_programName, message.section(QLatin1Char('\n'), 0, 0)));
+        PrintLine(stderr,
+                  QStringLiteral("%1: связь с экраном потеряна / lost the display: %2")
+                      .arg(g_programName, message.section(QLatin1Char('\n'), 0, 0)));
         std::_Exit(kFailureExitCode);
     }
     g_defaultHandler(type, context, message);

@@ -14,10 +14,10 @@ void ReportFailure(TFailureStage stage, const QString &message, const QString &s
         std::fprintf(stderr, "%s: не удаётся запуститься / cannot start: %s\n", qPrintable(program),
                      qPrintable(message));
         std::fflush(stderr);
-        QMessageBox::critical(nullptr, program,
-                              QStringLiteral("Программа не может запуститься.\n\n%1\n\nПодробности: %2")
-                                  .arg(summary.isEmpty() ? QStringLiteral("Внутренняя ошибка программы.") : summary,
-                                       message));
+        QMessageBox::critical(
+            nullptr, program,
+            QStringLiteral("Программа не может запуститься.\n\n%1\n\nПодробности: %2")
+                .arg(summary.isEmpty() ? QStringLiteral("Внутренняя ошибка программы.") : summary, message));
         break;
     case TFailureStage::Handler:
         std::fprintf(stderr, "%s\n", qPrintable(message));

@@ -11,8 +11,8 @@
 namespace {
 
 struct FaceStandIn {
-    const char *face;     // as the layouts name it
-    const char *family;   // the embedded face drawn instead
+    const char *face;      // as the layouts name it
+    const char *family;    // the embedded face drawn instead
     QFont::Weight weight;  // the stand-in's weight when the style asks for no bold
 };
 
@@ -81,12 +81,15 @@ namespace {
 QFont::StyleStrategy StrategyFor(TFontQuality quality)
 {
     switch (quality) {
-    case TFontQuality::fqNonAntialiased: return QFont::NoAntialias;
+    case TFontQuality::fqNonAntialiased:
+        return QFont::NoAntialias;
     case TFontQuality::fqAntialiased:
-    case TFontQuality::fqCleartype: return QFont::PreferAntialias;
+    case TFontQuality::fqCleartype:
+        return QFont::PreferAntialias;
     case TFontQuality::fqDefault:
     case TFontQuality::fqDraft:
-    case TFontQuality::fqProof: break;
+    case TFontQuality::fqProof:
+        break;
     }
     return QFont::PreferDefault;
 }
@@ -124,9 +127,12 @@ QFont ToQFont(const TFontSpec &layoutFont)
 QColor ToQColor(TColor color, const QWidget &widget)
 {
     switch (color) {
-    case TColor::clWhite: return Qt::white;
-    case TColor::clBlack: return Qt::black;
-    case TColor::clDefault: break;
+    case TColor::clWhite:
+        return Qt::white;
+    case TColor::clBlack:
+        return Qt::black;
+    case TColor::clDefault:
+        break;
     }
     return widget.palette().color(QPalette::Window);
 }

@@ -20,12 +20,14 @@ struct TButtonLayout {
         static const TFieldList<L> fields = {
             Field::Font<L>(),
             Field::Text("caption", &L::caption),
-            Field::Custom<L>("click handler", TNeed::Optional, [](const TFieldContext &in, const char *key, L &own) {
-                own.onClick = in.fields.Text(key);
-                if (!in.formClass.FindHandler(own.onClick))
-                    in.fields.Fail(QLatin1String(key), QStringLiteral("names \"%1\", which %2 does not have")
-                                                           .arg(own.onClick, in.formClass.ClassName()));
-            }),
+            Field::Custom<L>("click handler", TNeed::Optional,
+                             [](const TFieldContext &in, const char *key, L &own) {
+                                 own.onClick = in.fields.Text(key);
+                                 if (!in.formClass.FindHandler(own.onClick))
+                                     in.fields.Fail(QLatin1String(key),
+                                                    QStringLiteral("names \"%1\", which %2 does not have")
+                                                        .arg(own.onClick, in.formClass.ClassName()));
+                             }),
             Field::TabOrder<L>(),
         };
         return fields;

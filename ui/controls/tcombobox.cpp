@@ -21,8 +21,7 @@ private:
 
 }  // namespace
 
-TComboBox::TComboBox(const TControlCommon &common, const Layout &own, QWidget *parent)
-    : QComboBox(parent)
+TComboBox::TComboBox(const TControlCommon &common, const Layout &own, QWidget *parent) : QComboBox(parent)
 {
     ApplyCommon(*this, common);
     setEditable(false);

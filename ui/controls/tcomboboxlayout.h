@@ -26,13 +26,14 @@ struct TComboBoxLayout {
         static constexpr TNamed<TStyle> kStyles[] = {{"csDropDownList", TStyle::csDropDownList}};
         static const TFieldList<L> fields = {
             Field::Font<L>(),
-            Field::Custom<L>("items", TNeed::Required, [](const TFieldContext &in, const char *key, L &own) {
-                for (const QJsonValue &item : in.fields.Array(key)) {
-                    if (!item.isString())
-                        in.fields.Fail(QLatin1String(key), QStringLiteral("must be a list of texts"));
-                    own.items << item.toString();
-                }
-            }),
+            Field::Custom<L>("items", TNeed::Required,
+                             [](const TFieldContext &in, const char *key, L &own) {
+                                 for (const QJsonValue &item : in.fields.Array(key)) {
+                                     if (!item.isString())
+                                         in.fields.Fail(QLatin1String(key), QStringLiteral("must be a list of texts"));
+                                     own.items << item.toString();
+                                 }
+                             }),
             Field::Custom<L>("style", TNeed::Required,
                              [](const TFieldContext &in, const char *key, L &) { in.fields.Enum(key, kStyles); }),
             Field::Int("item height", &L::itemHeight, 1, kMaxItemHeight),

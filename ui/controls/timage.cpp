@@ -34,7 +34,8 @@ QString TImage::PictureFault() const
 {
     if (!m_picture || m_picture->Fault().isEmpty())
         return {};
-    return QStringLiteral("%1: \"picture\": %2 does not decode: %3").arg(objectName(), m_pictureName, m_picture->Fault());
+    return QStringLiteral("%1: \"picture\": %2 does not decode: %3")
+        .arg(objectName(), m_pictureName, m_picture->Fault());
 }
 
 void TImage::paintEvent(QPaintEvent *event)

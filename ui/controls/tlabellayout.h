@@ -23,9 +23,10 @@ struct TLabelLayout {
             Field::Text("caption", &L::caption),
             Field::Choice("colour", &L::color, kColorNames),
             Field::Bool("transparent", &L::transparent),
-            Field::Custom<L>("focus control", TNeed::Optional, [](const TFieldContext &in, const char *key, L &own) {
-                own.focusControl = Field::SpokenText(in, key);
-            }),
+            Field::Custom<L>("focus control", TNeed::Optional,
+                             [](const TFieldContext &in, const char *key, L &own) {
+                                 own.focusControl = Field::SpokenText(in, key);
+                             }),
         };
         return fields;
     }

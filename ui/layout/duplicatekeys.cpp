@@ -17,9 +17,12 @@ struct Container {
 
 int HexDigit(char c)
 {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return 0;  // the text has parsed, so every \u escape has four hex digits
 }
 
@@ -40,11 +43,21 @@ QString ReadString(const QByteArray &json, qsizetype &at)
         flush();
         const char escaped = at + 1 < json.size() ? json[++at] : '\\';
         switch (escaped) {
-        case 'b': text += QLatin1Char('\b'); break;
-        case 'f': text += QLatin1Char('\f'); break;
-        case 'n': text += QLatin1Char('\n'); break;
-        case 'r': text += QLatin1Char('\r'); break;
-        case 't': text += QLatin1Char('\t'); break;
+        case 'b':
+            text += QLatin1Char('\b');
+            break;
+        case 'f':
+            text += QLatin1Char('\f');
+            break;
+        case 'n':
+            text += QLatin1Char('\n');
+            break;
+        case 'r':
+            text += QLatin1Char('\r');
+            break;
+        case 't':
+            text += QLatin1Char('\t');
+            break;
         case 'u': {
             char16_t unit = 0;
             for (int i = 0; i < 4 && at + 1 < json.size(); ++i)
@@ -52,7 +65,9 @@ QString ReadString(const QByteArray &json, qsizetype &at)
             text += QChar(unit);
             break;
         }
-        default: text += QLatin1Char(escaped); break;  // \" \\ and \/
+        default:
+            text += QLatin1Char(escaped);
+            break;  // \" \\ and \/
         }
     }
     flush();

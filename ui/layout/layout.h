@@ -18,7 +18,10 @@ struct TControlLayout : TControlCommon {
     TKindLayout own;  // the fields of its kind alone
 
     template <class Own>
-    const Own &As() const { return std::get<Own>(own); }
+    const Own &As() const
+    {
+        return std::get<Own>(own);
+    }
     bool IsWindowed() const { return tabOrder >= 0; }
 
     // Field by field, its kind's own record included, so a field added anywhere is compared.

@@ -17,33 +17,38 @@
 namespace {
 
 constexpr TNamed<TBorderStyle> kBorderStyles[] = {
-    {"bsSingle", TBorderStyle::bsSingle}, {"bsToolWindow", TBorderStyle::bsToolWindow},
+    {"bsSingle", TBorderStyle::bsSingle},
+    {"bsToolWindow", TBorderStyle::bsToolWindow},
     {"bsSizeable", TBorderStyle::bsSizeable},
 };
 constexpr TNamed<TPosition> kPositions[] = {
-    {"poScreenCenter", TPosition::poScreenCenter}, {"poDesktopCenter", TPosition::poDesktopCenter},
+    {"poScreenCenter", TPosition::poScreenCenter},
+    {"poDesktopCenter", TPosition::poDesktopCenter},
     {"poMainFormCenter", TPosition::poMainFormCenter},
 };
 // Windows character-set codes; only the ones a layout may name.
 enum class TFontCharset { ANSI_CHARSET = 0, DEFAULT_CHARSET = 1, RUSSIAN_CHARSET = 204 };
 constexpr TNamed<TFontCharset> kCharsets[] = {
-    {"ANSI_CHARSET", TFontCharset::ANSI_CHARSET}, {"DEFAULT_CHARSET", TFontCharset::DEFAULT_CHARSET},
+    {"ANSI_CHARSET", TFontCharset::ANSI_CHARSET},
+    {"DEFAULT_CHARSET", TFontCharset::DEFAULT_CHARSET},
     {"RUSSIAN_CHARSET", TFontCharset::RUSSIAN_CHARSET},
 };
 constexpr TNamed<TFontPitch> kPitches[] = {
-    {"fpDefault", TFontPitch::fpDefault}, {"fpVariable", TFontPitch::fpVariable},
+    {"fpDefault", TFontPitch::fpDefault},
+    {"fpVariable", TFontPitch::fpVariable},
     {"fpFixed", TFontPitch::fpFixed},
 };
 constexpr TNamed<TFontQuality> kQualities[] = {
-    {"fqDefault", TFontQuality::fqDefault}, {"fqDraft", TFontQuality::fqDraft},
-    {"fqProof", TFontQuality::fqProof}, {"fqNonAntialiased", TFontQuality::fqNonAntialiased},
-    {"fqAntialiased", TFontQuality::fqAntialiased}, {"fqCleartype", TFontQuality::fqCleartype},
+    {"fqDefault", TFontQuality::fqDefault},
+    {"fqDraft", TFontQuality::fqDraft},
+    {"fqProof", TFontQuality::fqProof},
+    {"fqNonAntialiased", TFontQuality::fqNonAntialiased},
+    {"fqAntialiased", TFontQuality::fqAntialiased},
+    {"fqCleartype", TFontQuality::fqCleartype},
 };
 
-const char *const kFormFields[] = {"class name",    "name",         "caption",   "left",
-                                   "top",           "client width", "client height",
-                                   "border style",  "placement",    "fonts",     "font",
-                                   "controls"};
+const char *const kFormFields[] = {"class name",    "name",         "caption",   "left",  "top",  "client width",
+                                   "client height", "border style", "placement", "fonts", "font", "controls"};
 const char *const kFontFields[] = {"name", "height", "colour", "style", "character set", "pitch", "quality"};
 
 template <class Own>
@@ -71,18 +76,26 @@ TFontSpec ReadFont(const TFields &f)
     if (height >= 0)
         f.Fail(QStringLiteral("height"), QStringLiteral("must be negative (the character height in pixels)"));
     if (height < -kMaxFontPixels)
-        f.Fail(QStringLiteral("height"), QStringLiteral("must be from %1 to -1 (the character height in pixels)")
-                                             .arg(-kMaxFontPixels));
+        f.Fail(QStringLiteral("height"),
+               QStringLiteral("must be from %1 to -1 (the character height in pixels)").arg(-kMaxFontPixels));
     font.height = static_cast<int>(height);
     font.color = f.EnumOr("colour", kColorNames, TColor::clDefault);
     if (f.Has("style")) {
         for (const QJsonValue &style : f.Array("style")) {
             const QString name = style.toString();
-            if (name == QLatin1String("fsBold")) font.style.bold = true;
-            else if (name == QLatin1String("fsItalic")) font.style.italic = true;
-            else if (name == QLatin1String("fsUnderline")) font.style.underline = true;
-            else if (name == QLatin1String("fsStrikeOut")) font.style.strikeOut = true;
-            else f.Fail(QStringLiteral("style"), QStringLiteral("has the unknown value \"%1\" (expected fsBold, fsItalic, fsUnderline, fsStrikeOut)").arg(style.toVariant().toString()));
+            if (name == QLatin1String("fsBold"))
+                font.style.bold = true;
+            else if (name == QLatin1String("fsItalic"))
+                font.style.italic = true;
+            else if (name == QLatin1String("fsUnderline"))
+                font.style.underline = true;
+            else if (name == QLatin1String("fsStrikeOut"))
+                font.style.strikeOut = true;
+            else
+                f.Fail(
+                    QStringLiteral("style"),
+                    QStringLiteral("has the unknown value \"%1\" (expected fsBold, fsItalic, fsUnderline, fsStrikeOut)")
+                        .arg(style.toVariant().toString()));
         }
     }
     // Qt draws Unicode text and picks, for each character, a face that has it: a character
@@ -97,7 +110,9 @@ TFontSpec ReadFont(const TFields &f)
 class LayoutParser {
 public:
     LayoutParser(QString resource, const TFormClass &formClass, TPictureStore &pictures)
-        : m_resource(std::move(resource)), m_class(formClass), m_pictures(pictures) {}
+        : m_resource(std::move(resource)), m_class(formClass), m_pictures(pictures)
+    {
+    }
 
     TFormLayout Parse(const QJsonObject &root)
     {
@@ -108,13 +123,14 @@ public:
         form.resourceName = m_resource;
         form.className = f.Text("class name");
         if (form.className != m_class.ClassName())
-            f.Fail(QStringLiteral("class name"), QStringLiteral("is \"%1\", but this layout belongs to %2")
-                                                     .arg(form.className, m_class.ClassName()));
+            f.Fail(QStringLiteral("class name"),
+                   QStringLiteral("is \"%1\", but this layout belongs to %2").arg(form.className, m_class.ClassName()));
         form.name = f.Text("name");
         if (form.name != form.className.mid(1))
             f.Fail(QStringLiteral("name"), QStringLiteral("must be \"%1\"").arg(form.className.mid(1)));
         form.caption = f.Text("caption");
-        form.storedPos = {f.Int("left", -kMaxCoordinate, kMaxCoordinate), f.Int("top", -kMaxCoordinate, kMaxCoordinate)};
+        form.storedPos = {f.Int("left", -kMaxCoordinate, kMaxCoordinate),
+                          f.Int("top", -kMaxCoordinate, kMaxCoordinate)};
         form.clientSize = {f.Int("client width", 1, kMaxClientSide), f.Int("client height", 1, kMaxClientSide)};
         m_client = QRect(QPoint(0, 0), form.clientSize);
         form.borderStyle = f.EnumOr("border style", kBorderStyles, TBorderStyle::bsSizeable);
@@ -141,8 +157,9 @@ private:
         for (auto it = fonts.Raw().begin(); it != fonts.Raw().end(); ++it) {
             if (!it.value().isObject())
                 fonts.Fail(it.key(), QStringLiteral("must be an object"));
-            m_fonts.insert(it.key(), ReadFont(TFields(it.value().toObject(),
-                                                     m_resource + QStringLiteral(": font %1: ").arg(it.key()))));
+            m_fonts.insert(
+                it.key(),
+                ReadFont(TFields(it.value().toObject(), m_resource + QStringLiteral(": font %1: ").arg(it.key()))));
         }
     }
 
@@ -150,8 +167,8 @@ private:
     {
         const QString anonymous = QStringLiteral("control %1").arg(index + 1);
         const QString name = object.value(QLatin1String("name")).toString();
-        const TFields f(object, m_resource + QStringLiteral(": ") + (name.isEmpty() ? anonymous : name) +
-                                   QStringLiteral(": "));
+        const TFields f(object,
+                        m_resource + QStringLiteral(": ") + (name.isEmpty() ? anonymous : name) + QStringLiteral(": "));
 
         TControlLayout c;
         c.name = f.Text("name");
@@ -166,14 +183,15 @@ private:
 
         if (c.IsWindowed()) {
             if (m_tabOrders.contains(c.tabOrder))
-                f.Fail(QStringLiteral("tab order"), QStringLiteral("%1 is taken by %2")
-                                                        .arg(c.tabOrder).arg(m_tabOrders.value(c.tabOrder)));
+                f.Fail(QStringLiteral("tab order"),
+                       QStringLiteral("%1 is taken by %2").arg(c.tabOrder).arg(m_tabOrders.value(c.tabOrder)));
             m_tabOrders.insert(c.tabOrder, c.name);
             // Focus would go to a box the learner cannot see, and typing would vanish into it.
             if (!m_client.intersects(QRect(c.left, c.top, c.width, c.height)))
                 f.FailHere(QStringLiteral("lies outside the %1 x %2 client area, but takes the focus: "
                                           "it must be at least partly inside")
-                               .arg(m_client.width()).arg(m_client.height()));
+                               .arg(m_client.width())
+                               .arg(m_client.height()));
         }
         return c;
     }
@@ -184,10 +202,12 @@ private:
     {
         const TFieldList<TControlCommon> &common = TControlCommon::Fields();
         const TFieldList<Own> &fields = Own::Fields();
-        f.RejectUnknown([&](const QString &key) {
-            return key == QLatin1String("kind") || key == QLatin1String("name") || Declares(common, key) ||
-                   Declares(fields, key);
-        }, QLatin1String(Own::KindName));
+        f.RejectUnknown(
+            [&](const QString &key) {
+                return key == QLatin1String("kind") || key == QLatin1String("name") || Declares(common, key) ||
+                    Declares(fields, key);
+            },
+            QLatin1String(Own::KindName));
         for (const TFieldDecl<Own> &field : fields)
             if (field.need == TNeed::Required)
                 f.Require(field.key);
@@ -234,11 +254,11 @@ private:
                     control = &c;
             if (!control && !member.optional)
                 throw TLayoutFault{QStringLiteral("%1: %2: %3 declares this %4, but the layout has no such control")
-                                      .arg(m_resource, member.name, m_class.ClassName(), KindName(member.kind))};
+                                       .arg(m_resource, member.name, m_class.ClassName(), KindName(member.kind))};
             if (control && control->kind != member.kind)
                 throw TLayoutFault{QStringLiteral("%1: %2: \"kind\" is %3, but %4 declares it a %5")
-                                      .arg(m_resource, member.name, KindName(control->kind),
-                                           m_class.ClassName(), KindName(member.kind))};
+                                       .arg(m_resource, member.name, KindName(control->kind), m_class.ClassName(),
+                                            KindName(member.kind))};
         }
     }
 
@@ -269,8 +289,12 @@ QString WhereIs(const QString &resource, const QJsonObject &root, const QStringL
         return prefix + QStringLiteral("font %1: ").arg(path[1]);
     if (path.size() == 2 && path[0] == QLatin1String("controls")) {
         const int index = path[1].toInt();
-        const QString name = root.value(QLatin1String("controls")).toArray().at(index)
-                                 .toObject().value(QLatin1String("name")).toString();
+        const QString name = root.value(QLatin1String("controls"))
+                                 .toArray()
+                                 .at(index)
+                                 .toObject()
+                                 .value(QLatin1String("name"))
+                                 .toString();
         return prefix + (name.isEmpty() ? QStringLiteral("control %1").arg(index + 1) : name) + QStringLiteral(": ");
     }
     return prefix + path.join(QLatin1Char(' ')) + QStringLiteral(": ");
@@ -278,8 +302,8 @@ QString WhereIs(const QString &resource, const QJsonObject &root, const QStringL
 
 }  // namespace
 
-TResult<TFormLayout> LoadFormLayout(const QString &resourceName, const QByteArray &json,
-                                    const TFormClass &formClass, TPictureStore &pictures)
+TResult<TFormLayout> LoadFormLayout(const QString &resourceName, const QByteArray &json, const TFormClass &formClass,
+                                    TPictureStore &pictures)
 {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
@@ -302,7 +326,7 @@ TResult<TFormLayout> LoadBuiltInLayout(const TFormClass &formClass, TPictureStor
     const QString resource = formClass.ResourceName();
     QFile file(folder + QLatin1Char('/') + resource);
     if (!file.open(QIODevice::ReadOnly))
-        return TResult<TFormLayout>::Failure(
-            QStringLiteral("%1: the layout cannot be read from %2: %3").arg(resource, file.fileName(), file.errorString()));
+        return TResult<TFormLayout>::Failure(QStringLiteral("%1: the layout cannot be read from %2: %3")
+                                                 .arg(resource, file.fileName(), file.errorString()));
     return LoadFormLayout(resource, file.readAll(), formClass, pictures);
 }

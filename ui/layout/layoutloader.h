@@ -13,8 +13,8 @@
 #include <QByteArray>
 #include <QString>
 
-TResult<TFormLayout> LoadFormLayout(const QString &resourceName, const QByteArray &json,
-                                    const TFormClass &formClass, TPictureStore &pictures);
+TResult<TFormLayout> LoadFormLayout(const QString &resourceName, const QByteArray &json, const TFormClass &formClass,
+                                    TPictureStore &pictures);
 
 // Reads the layout built into the program under its resource name (":/layouts/TFORM1").
 TResult<TFormLayout> LoadBuiltInLayout(const TFormClass &formClass, TPictureStore &pictures,

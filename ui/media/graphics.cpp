@@ -47,7 +47,10 @@ const QImage &TGraphic::Image() const
     m_image = m_decode(m_file, &error);
     if (!m_image.isNull() && m_image.size() != m_size) {
         error = QStringLiteral("the picture decodes to %1 x %2 pixels, its header announces %3 x %4")
-                    .arg(m_image.width()).arg(m_image.height()).arg(m_size.width()).arg(m_size.height());
+                    .arg(m_image.width())
+                    .arg(m_image.height())
+                    .arg(m_size.width())
+                    .arg(m_size.height());
         m_image = QImage();
     }
     if (m_image.isNull()) {
@@ -114,11 +117,12 @@ namespace {
 
 using Result = TResult<TGraphicRef>;
 
-
 QString TooLarge(qint64 width, qint64 height)
 {
     return QStringLiteral("the picture is %1 x %2 pixels; at most %3 x %3 are accepted")
-        .arg(width).arg(height).arg(kMaxPictureSide);
+        .arg(width)
+        .arg(height)
+        .arg(kMaxPictureSide);
 }
 
 bool SideFits(qint64 side) { return side >= 1 && side <= kMaxPictureSide; }
@@ -126,7 +130,8 @@ bool SideFits(qint64 side) { return side >= 1 && side <= kMaxPictureSide; }
 QString CutOff(qint64 held, qint64 announced)
 {
     return QStringLiteral("the file is cut off: it holds %1 of the %2 bytes its header announces")
-        .arg(held).arg(announced);
+        .arg(held)
+        .arg(announced);
 }
 
 // The fields of a bitmap file's headers that reading it needs.
@@ -163,7 +168,10 @@ TResult<BitmapHeader> ReadBitmapHeader(const QByteArray &data)
     h.infoSize = qFromLittleEndian<quint32>(bytes + kFileHeader);
     if (h.infoSize != kCoreHeader && (h.infoSize < kInfoHeader || h.infoSize > kLongestHeader))
         return Header::Failure(QStringLiteral("the bitmap header of %1 bytes is of no known kind (%2, or %3 to %4)")
-                                   .arg(h.infoSize).arg(kCoreHeader).arg(kInfoHeader).arg(kLongestHeader));
+                                   .arg(h.infoSize)
+                                   .arg(kCoreHeader)
+                                   .arg(kInfoHeader)
+                                   .arg(kLongestHeader));
     if (data.size() < kFileHeader + h.infoSize)
         return Header::Failure(CutOff(data.size(), kFileHeader + h.infoSize));
     const uchar *info = bytes + kFileHeader;
@@ -200,8 +208,7 @@ QString HeaderFault(const TResult<BitmapHeader> &header, qint64 fileSize)
 
 bool IsPlain24Bit(const BitmapHeader &h)
 {
-    return h.infoSize >= 40 && h.planes == 1 && h.bitsPerPixel == 24 &&
-           h.compression == BitmapHeader::kUncompressed;
+    return h.infoSize >= 40 && h.planes == 1 && h.bitsPerPixel == 24 && h.compression == BitmapHeader::kUncompressed;
 }
 
 // Rows of blue, green, red bytes, straight into 0xffRRGGBB: several times quicker than a
@@ -240,8 +247,8 @@ QImage DecodeThroughQt(const QByteArray &data, QString *error)
     constexpr int kLargestPictureMiB = kMaxPictureSide / 1024 * kMaxPictureSide / 1024 * 4;
     reader.setAllocationLimit(kLargestPictureMiB);
     // Qt reads the header its own way; whatever size it finds there must fit as well.
-    if (const QSize announced = reader.size(); announced.isValid() &&
-        (!SideFits(announced.width()) || !SideFits(announced.height()))) {
+    if (const QSize announced = reader.size();
+        announced.isValid() && (!SideFits(announced.width()) || !SideFits(announced.height()))) {
         *error = TooLarge(announced.width(), announced.height());
         return {};
     }
@@ -252,10 +259,7 @@ QImage DecodeThroughQt(const QByteArray &data, QString *error)
 }
 
 // A bitmap whose header reads and is of the plain 24-bit kind.
-bool IsPlain24Bit(const TResult<BitmapHeader> &header)
-{
-    return header && IsPlain24Bit(*header);
-}
+bool IsPlain24Bit(const TResult<BitmapHeader> &header) { return header && IsPlain24Bit(*header); }
 
 QImage DecodeBitmap(const QByteArray &data, QString *error)
 {
@@ -285,21 +289,28 @@ namespace {
 class TurboDecoder {
 public:
     TurboDecoder() : m_handle(tjInitDecompress()) {}
-    ~TurboDecoder() { if (m_handle) tjDestroy(m_handle); }
+    ~TurboDecoder()
+    {
+        if (m_handle)
+            tjDestroy(m_handle);
+    }
     TurboDecoder(const TurboDecoder &) = delete;
     TurboDecoder &operator=(const TurboDecoder &) = delete;
 
     tjhandle Handle() const { return m_handle; }
-    QString Reason() const { return m_handle ? QString::fromLocal8Bit(tjGetErrorStr2(m_handle))
-                                             : QString::fromLocal8Bit(tjGetErrorStr2(nullptr)); }
+    QString Reason() const
+    {
+        return m_handle ? QString::fromLocal8Bit(tjGetErrorStr2(m_handle))
+                        : QString::fromLocal8Bit(tjGetErrorStr2(nullptr));
+    }
 
     // The picture's size as the file's header announces it; invalid, with `error` saying
     // why, when the header does not read or announces a size no picture may have.
     QSize Size(const QByteArray &data, QString *error) const
     {
         int width = 0, height = 0, subsampling = 0, colorspace = 0;
-        if (!m_handle || tjDecompressHeader3(m_handle, Bytes(data), Length(data), &width, &height,
-                                             &subsampling, &colorspace) != 0) {
+        if (!m_handle ||
+            tjDecompressHeader3(m_handle, Bytes(data), Length(data), &width, &height, &subsampling, &colorspace) != 0) {
             *error = Reason();
             return {};
         }
@@ -323,8 +334,8 @@ public:
         }
         // BGRX in memory is exactly QImage's RGB32 on little-endian machines; TJPF_XRGB on big-endian.
         const int pixelFormat = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? TJPF_BGRX : TJPF_XRGB;
-        if (tjDecompress2(m_handle, Bytes(data), Length(data), image.bits(), image.width(),
-                          int(image.bytesPerLine()), image.height(), pixelFormat, TJFLAG_STOPONWARNING) != 0) {
+        if (tjDecompress2(m_handle, Bytes(data), Length(data), image.bits(), image.width(), int(image.bytesPerLine()),
+                          image.height(), pixelFormat, TJFLAG_STOPONWARNING) != 0) {
             *error = Reason();  // a truncated file only warns: still refuse it
             return {};
         }
@@ -341,10 +352,7 @@ private:
     tjhandle m_handle;
 };
 
-QImage DecodeJpeg(const QByteArray &data, QString *error)
-{
-    return TurboDecoder().Decode(data, error);
-}
+QImage DecodeJpeg(const QByteArray &data, QString *error) { return TurboDecoder().Decode(data, error); }
 
 }  // namespace
 
@@ -358,7 +366,7 @@ TResult<TGraphicRef> TJpegImage::LoadFromData(const QByteArray &data)
 }
 
 TResult<std::shared_ptr<TGraphic>> TJpegImage::DoubleSizeOf(const TGraphic &picture, const QString &fileName,
-                                                             const QByteArray &data)
+                                                            const QByteArray &data)
 {
     using Twice = TResult<std::shared_ptr<TGraphic>>;
     QString error;
@@ -368,7 +376,10 @@ TResult<std::shared_ptr<TGraphic>> TJpegImage::DoubleSizeOf(const TGraphic &pict
     const QSize twice = picture.Size() * 2;
     if (size != twice)
         return Twice::Failure(QStringLiteral("it is %1 x %2 pixels, not twice the picture's %3 x %4")
-                                  .arg(size.width()).arg(size.height()).arg(picture.Size().width()).arg(picture.Size().height()));
+                                  .arg(size.width())
+                                  .arg(size.height())
+                                  .arg(picture.Size().width())
+                                  .arg(picture.Size().height()));
     auto graphic = std::make_shared<TGraphic>(TGraphicKind::JpegImage, twice, data, &DecodeJpeg);
     graphic->m_doubleSizeFile = fileName;
     return Twice(std::move(graphic));

@@ -20,8 +20,8 @@ constexpr PictureFormat kFormats[] = {
 // A picture built in uncompressed is used where it lies, without a copy.
 TResult<QByteArray> ReadWhole(const QString &path)
 {
-    if (const QResource resource(path); resource.isValid() &&
-                                        resource.compressionAlgorithm() == QResource::NoCompression)
+    if (const QResource resource(path);
+        resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression)
         return QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()), resource.size());
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -93,15 +93,16 @@ TResult<TGraphicRef> TPictureStore::Get(const QString &name)
             m_loaded.insert(name, *loaded);
         return loaded;
     }
-    return Result::Failure(QStringLiteral("unknown picture \"%1\" (known: %2)")
-                               .arg(name, Names().join(QStringLiteral(", "))));
+    return Result::Failure(
+        QStringLiteral("unknown picture \"%1\" (known: %2)").arg(name, Names().join(QStringLiteral(", "))));
 }
 
 QStringList TPictureStore::Names() const
 {
     QStringList names;
     for (const PictureFormat &format : kFormats)
-        for (const QFileInfo &info : QDir(m_folder).entryInfoList({QStringLiteral("*.") + QLatin1String(format.suffix)}, QDir::Files))
+        for (const QFileInfo &info :
+             QDir(m_folder).entryInfoList({QStringLiteral("*.") + QLatin1String(format.suffix)}, QDir::Files))
             names << info.completeBaseName();
     names.sort();
     return names;

@@ -21,10 +21,7 @@ constexpr int kPopulate = MAP_POPULATE;
 constexpr int kPopulate = 0;
 #endif
 
-void Unmap(void *mapping)
-{
-    munmap(mapping, *static_cast<const std::size_t *>(mapping));
-}
+void Unmap(void *mapping) { munmap(mapping, *static_cast<const std::size_t *>(mapping)); }
 #endif
 
 }  // namespace
@@ -40,8 +37,8 @@ QImage NewPicturePixels(int width, int height)
     if (mapping == MAP_FAILED)
         return {};
     *static_cast<std::size_t *>(mapping) = length;
-    return QImage(static_cast<uchar *>(mapping) + kHeader, width, height, bytesPerLine,
-                  QImage::Format_RGB32, &Unmap, mapping);
+    return QImage(static_cast<uchar *>(mapping) + kHeader, width, height, bytesPerLine, QImage::Format_RGB32, &Unmap,
+                  mapping);
 #else
     // The Windows heap gives blocks of this size their own pages already.
     return QImage(width, height, QImage::Format_RGB32);

@@ -11,8 +11,8 @@ void TFields::FailHere(const QString &what) const { throw TLayoutFault{m_where +
 
 void TFields::FailUnknown(const char *key, const QString &text, const QStringList &allowed) const
 {
-    Fail(QLatin1String(key), QStringLiteral("has the unknown value \"%1\" (expected %2)")
-                                 .arg(text, allowed.join(QStringLiteral(", "))));
+    Fail(QLatin1String(key),
+         QStringLiteral("has the unknown value \"%1\" (expected %2)").arg(text, allowed.join(QStringLiteral(", "))));
 }
 
 QJsonValue TFields::Require(const char *key) const
@@ -85,10 +85,7 @@ TFontSpec Field::NamedFont(const TFields &fields, const QHash<QString, TFontSpec
     return fonts.value(font);
 }
 
-void Field::ReadFont(const TFieldContext &in, TSharedFields &shared)
-{
-    shared.font = NamedFont(in.fields, in.fonts);
-}
+void Field::ReadFont(const TFieldContext &in, TSharedFields &shared) { shared.font = NamedFont(in.fields, in.fonts); }
 
 void Field::ReadTabOrder(const TFieldContext &in, TSharedFields &shared)
 {

@@ -82,9 +82,12 @@ public:
     template <class Keys>
     void RejectUnknownOf(const Keys &keys, const QString &owner) const
     {
-        RejectUnknown([&keys](const QString &key) {
-            return std::any_of(std::begin(keys), std::end(keys), [&key](const char *k) { return key == QLatin1String(k); });
-        }, owner);
+        RejectUnknown(
+            [&keys](const QString &key) {
+                return std::any_of(std::begin(keys), std::end(keys),
+                                   [&key](const char *k) { return key == QLatin1String(k); });
+            },
+            owner);
     }
 
     const QJsonObject &Raw() const { return m_object; }
@@ -192,14 +195,18 @@ QString SpokenText(const TFieldContext &in, const char *key);
 template <class Own>
 TFieldDecl<Own> Font()
 {
-    return {"font", TNeed::Optional, [](const TFieldContext &in, TSharedFields &c, Own &) { ReadFont(in, c); }};
+    return {"font", TNeed::Optional, [](const TFieldContext &in, TSharedFields &c, Own &) {
+                ReadFont(in, c);
+            }};
 }
 
 // "tab order": the control takes the focus, at this place in the window's tab chain.
 template <class Own>
 TFieldDecl<Own> TabOrder()
 {
-    return {"tab order", TNeed::Required, [](const TFieldContext &in, TSharedFields &c, Own &) { ReadTabOrder(in, c); }};
+    return {"tab order", TNeed::Required, [](const TFieldContext &in, TSharedFields &c, Own &) {
+                ReadTabOrder(in, c);
+            }};
 }
 
 // "accessible name": what a screen reader calls the control, for a box whose caption is
@@ -207,16 +214,18 @@ TFieldDecl<Own> TabOrder()
 template <class Own>
 TFieldDecl<Own> AccessibleName()
 {
-    return {"accessible name", TNeed::Optional,
-            [](const TFieldContext &in, TSharedFields &c, Own &) { ReadAccessibleName(in, c); }};
+    return {"accessible name", TNeed::Optional, [](const TFieldContext &in, TSharedFields &c, Own &) {
+                ReadAccessibleName(in, c);
+            }};
 }
 
 // "accessible description": what a named picture shows, in a sentence; after the name.
 template <class Own>
 TFieldDecl<Own> AccessibleDescription()
 {
-    return {"accessible description", TNeed::Optional,
-            [](const TFieldContext &in, TSharedFields &c, Own &) { ReadAccessibleDescription(in, c); }};
+    return {"accessible description", TNeed::Optional, [](const TFieldContext &in, TSharedFields &c, Own &) {
+                ReadAccessibleDescription(in, c);
+            }};
 }
 
 }  // namespace Field

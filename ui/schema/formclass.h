@@ -44,15 +44,23 @@ public:
     {
         TFormClass cls;
         cls.m_className = std::move(className);
-        cls.m_create = [] { return static_cast<TForm *>(new F); };
+        cls.m_create = [] {
+            return static_cast<TForm *>(new F);
+        };
         return cls;
     }
 
     template <class F, class C>
-    TFormClass &Member(QString name, C *F::*member) { return AddMember(std::move(name), member, false); }
+    TFormClass &Member(QString name, C *F::*member)
+    {
+        return AddMember(std::move(name), member, false);
+    }
 
     template <class F, class C>
-    TFormClass &OptionalMember(QString name, C *F::*member) { return AddMember(std::move(name), member, true); }
+    TFormClass &OptionalMember(QString name, C *F::*member)
+    {
+        return AddMember(std::move(name), member, true);
+    }
 
     template <class F>
     TFormClass &Handler(QString name, void (F::*method)(TObject *))

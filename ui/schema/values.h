@@ -42,5 +42,7 @@ template <class E>
 using TNames = std::span<const TNamed<E>>;
 
 inline constexpr TNamed<TColor> kColorNames[] = {
-    {"clDefault", TColor::clDefault}, {"clWhite", TColor::clWhite}, {"clBlack", TColor::clBlack},
+    {"clDefault", TColor::clDefault},
+    {"clWhite", TColor::clWhite},
+    {"clBlack", TColor::clBlack},
 };

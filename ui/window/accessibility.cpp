@@ -65,10 +65,7 @@ QAccessibleInterface *CreateInterface(const QString &className, QObject *object)
 
 }  // namespace
 
-void InstallAccessibility()
-{
-    QAccessible::installFactory(CreateInterface);
-}
+void InstallAccessibility() { QAccessible::installFactory(CreateInterface); }
 
 void StartNoSessionBus()
 {

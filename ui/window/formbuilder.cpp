@@ -20,10 +20,12 @@ namespace {
 // A control of the layout's kind, from its common fields and its kind's own.
 QWidget *CreateControl(const TControlLayout &c, TForm &form)
 {
-    return std::visit([&](const auto &own) -> QWidget * {
-        using Control = typename std::decay_t<decltype(own)>::Control;
-        return new Control(c, own, &form);
-    }, c.own);
+    return std::visit(
+        [&](const auto &own) -> QWidget * {
+            using Control = typename std::decay_t<decltype(own)>::Control;
+            return new Control(c, own, &form);
+        },
+        c.own);
 }
 
 Qt::WindowFlags FrameFlags(TBorderStyle style)
@@ -34,12 +36,12 @@ Qt::WindowFlags FrameFlags(TBorderStyle style)
     case TBorderStyle::bsSingle:
         // A window of fixed size has nothing to maximise to: no dead button for it.
         return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
     case TBorderStyle::bsSizeable:
         break;
     }
     return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-           Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+        Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
 }
 
 }  // namespace
@@ -64,7 +66,9 @@ void BuildForm(TForm &form, TFormLayout layout, const TFormClass &formClass)
             member->bind(form, control);
         if (const auto *own = std::get_if<TButtonLayout>(&c.own); own && !own->onClick.isEmpty()) {
             const TFormClass::HandlerSlot *handler = formClass.FindHandler(own->onClick);
-            static_cast<TButton *>(control)->OnClick = [&form, call = handler->call](TObject *sender) { call(form, sender); };
+            static_cast<TButton *>(control)->OnClick = [&form, call = handler->call](TObject *sender) {
+                call(form, sender);
+            };
         }
         if (c.IsWindowed())
             windowed.emplace_back(c.tabOrder, control);
@@ -77,8 +81,7 @@ void BuildForm(TForm &form, TFormLayout layout, const TFormClass &formClass)
     // Native controls lie above every picture and label, whatever their place in the list.
     for (auto &[tabOrder, control] : windowed)
         control->raise();
-    std::stable_sort(windowed.begin(), windowed.end(),
-                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::stable_sort(windowed.begin(), windowed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     std::vector<QWidget *> tabChain;
     for (auto &[tabOrder, control] : windowed) {
         if (!tabChain.empty())

@@ -13,9 +13,11 @@ QPoint CentreIn(const QRect &area, QSize client)
 long long DistanceSquared(const QRect &rect, QPoint point)
 {
     const long long dx = point.x() < rect.left() ? rect.left() - point.x()
-                         : point.x() > rect.right() ? point.x() - rect.right() : 0;
+        : point.x() > rect.right()               ? point.x() - rect.right()
+                                                 : 0;
     const long long dy = point.y() < rect.top() ? rect.top() - point.y()
-                         : point.y() > rect.bottom() ? point.y() - rect.bottom() : 0;
+        : point.y() > rect.bottom()             ? point.y() - rect.bottom()
+                                                : 0;
     return dx * dx + dy * dy;
 }
 
@@ -64,8 +66,8 @@ int MonitorAtDesktopCentre(const TScreenInfo &s)
     int holder = -1;
     for (int i = 0; i < static_cast<int>(s.monitors.size()); ++i) {
         const QRect &m = s.monitors[static_cast<size_t>(i)];
-        const bool holds = 2LL * m.left() <= cx && cx <= 2LL * (m.left() + m.width()) &&
-                           2LL * m.top() <= cy && cy <= 2LL * (m.top() + m.height());
+        const bool holds = 2LL * m.left() <= cx && cx <= 2LL * (m.left() + m.width()) && 2LL * m.top() <= cy &&
+            cy <= 2LL * (m.top() + m.height());
         if (holds && holder >= 0)
             return s.primary;
         if (holds)

@@ -34,10 +34,10 @@ struct TScreenInfo {
 struct TPlacementRequest {
     TPosition mode = TPosition::poScreenCenter;
     QSize client;
-    QPoint stored;                   // the layout's left and top
+    QPoint stored;  // the layout's left and top
     bool isMainForm = false;
-    std::optional<QRect> mainForm;   // the main window's outer top-left and client size
-    QMargins frame;                  // the window manager's frame, as far as it is known yet
+    std::optional<QRect> mainForm;  // the main window's outer top-left and client size
+    QMargins frame;                 // the window manager's frame, as far as it is known yet
     TScreenInfo screens;
 };
 
@@ -46,4 +46,3 @@ QPoint PlaceForm(const TPlacementRequest &request);
 // The reachability rule alone, for a window already shown whose screens have changed under
 // it: its frame's top-left corner at `position` and the monitor it lies on (or the nearest).
 QPoint KeepReachable(QPoint position, QSize client, QMargins frame, const TScreenInfo &screens);
-

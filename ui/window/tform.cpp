@@ -55,7 +55,8 @@ void TForm::setVisible(bool visible)
         Prepare();
         for (const TImage *image : findChildren<TImage *>(QString(), Qt::FindDirectChildrenOnly))
             if (const QString fault = image->PictureFault(); !fault.isEmpty())
-                throw std::runtime_error(QStringLiteral("%1: %2").arg(m_layout.resourceName, fault).toLocal8Bit().toStdString());
+                throw std::runtime_error(
+                    QStringLiteral("%1: %2").arg(m_layout.resourceName, fault).toLocal8Bit().toStdString());
         // Placed before it is mapped: moving a mapped window on X11 positions its client
         // area, since the frame's size is not known until the window manager has framed it.
         if (!wasVisible) {

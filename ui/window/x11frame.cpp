@@ -28,16 +28,16 @@ void DeclareToolWindowType(QWidget &window)
 {
     // The offscreen platform answers for X11 too, without a connection.
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t *connection = x11 && QGuiApplication::platformName() == QLatin1String("xcb")
-                                       ? x11->connection() : nullptr;
+    xcb_connection_t *connection =
+        x11 && QGuiApplication::platformName() == QLatin1String("xcb") ? x11->connection() : nullptr;
     if (!connection)
         return;
     const auto id = static_cast<xcb_window_t>(window.winId());
     // The first type a manager knows wins; utility for those that treat toolbars oddly.
     const std::vector<xcb_atom_t> types = {Atom(connection, "_NET_WM_WINDOW_TYPE_TOOLBAR"),
                                            Atom(connection, "_NET_WM_WINDOW_TYPE_UTILITY")};
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, Atom(connection, "_NET_WM_WINDOW_TYPE"),
-                        XCB_ATOM_ATOM, 32, static_cast<uint32_t>(types.size()), types.data());
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, Atom(connection, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM,
+                        32, static_cast<uint32_t>(types.size()), types.data());
     xcb_flush(connection);
 }
 
