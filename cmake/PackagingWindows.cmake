@@ -26,6 +26,9 @@ set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/resources/mailtrainer.ico)
 set(CPACK_NSIS_INSTALLED_ICON_NAME mailtrainer.exe)
 set(CPACK_NSIS_URL_INFO_ABOUT "${MAILTRAINER_HOMEPAGE}")
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
+# The welcome and finish pages' titles name the program: in Russian they take three lines.
+set(CPACK_NSIS_WELCOME_TITLE_3LINES ON)
+set(CPACK_NSIS_FINISH_TITLE_3LINES ON)
 set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
 # The installer is named apart from the zip: mailtrainer-<version>-windows-x64-setup.exe.
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/CPackWindowsNames.cmake)
