@@ -2,6 +2,7 @@
 
 #include "controls/control.h"
 
+#include <QApplication>
 #include <QProxyStyle>
 
 #include <limits>
@@ -9,9 +10,15 @@
 namespace {
 
 // The style decides which character masks a password; this one uses the layout's, at once.
+// Everything else comes from a fresh copy of the application's style: a proxy left without
+// a base takes the desktop's default style (QT_STYLE_OVERRIDE, Windows' own), not the
+// program's pinned one.
 class PasswordCharStyle : public QProxyStyle {
 public:
-    PasswordCharStyle(QChar mask, QObject *owner) : m_mask(mask) { setParent(owner); }
+    PasswordCharStyle(QChar mask, QObject *owner) : QProxyStyle(QApplication::style()->name()), m_mask(mask)
+    {
+        setParent(owner);
+    }
 
     int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
                   QStyleHintReturn *returnData) const override
