@@ -7,9 +7,8 @@ with openbox (tests/desktop/desktop.py), each test in a Wine prefix of its own.
       keyboard. Each step must show with its exact title as the one window, in front, of
       its client size, at the place the placement rules give, and end with exit code 0
       after «Выход». On the mouse walk each step is grabbed and compared with the same
-      step of the Linux build (--linux-bin) on the same desktop: the pictures and the controls'
-      places must be identical; inside the controls the text may differ, since Wine
-      draws type with a font engine of its own.
+      step of the Linux build (--linux-bin) on the same desktop: everything but the text's
+      glyphs, the controls' frames included, must be identical.
   install --setup SETUP --menu-folder NAME --entry NAME --entry NAME
       Runs the installer silently (/S): the programs and the Start-menu entries must
       appear, the installed wide edition must walk as above, and the uninstaller,
@@ -37,7 +36,7 @@ import desktop_tests as walks  # noqa: E402
 from checks import Checks, argument_parser, run  # noqa: E402
 from desktop import Desktop, Failure, Program, poll  # noqa: E402
 from stepimages import layouts_folder  # noqa: E402
-from PIL import Image, ImageChops, ImageDraw  # noqa: E402
+from PIL import Image, ImageChops, ImageFilter  # noqa: E402
 
 WINE = shutil.which("wine64") or "/usr/lib/wine/wine64"
 # Wine's first start in a fresh prefix takes seconds, more on a loaded machine; passing
@@ -154,27 +153,59 @@ class WineProgram(Program):
         return window
 
 
-def control_mask(layout_folder, number):
-    """255 where a step's layout puts a control other than a picture (one pixel of margin
-    for focus frames and anti-aliased edges): where text is drawn."""
+# The kinds whose controls draw a frame of the style's, focus frame included, within the
+# outermost FRAME pixels of their rectangle; a label's text may reach its rectangle's edge.
+FRAMED_KINDS = {"TEdit", "TMemo", "TComboBox", "TButton"}
+FRAME = 3
+
+
+def text_areas(layout_folder, number):
+    """Where a step's layout lets text be drawn: each control's rectangle other than a
+    picture's, inside its frame."""
     with open(os.path.join(layout_folder, f"TFORM{number}.json"), encoding="utf-8") as f:
         layout = json.load(f)
-    mask = Image.new("L", (layout["client width"], layout["client height"]), 0)
-    draw = ImageDraw.Draw(mask)
+    areas = []
     for c in layout["controls"]:
-        if c["kind"] != "TImage":
-            draw.rectangle((c["left"] - 1, c["top"] - 1, c["left"] + c["width"], c["top"] + c["height"]), fill=255)
+        if c["kind"] == "TImage":
+            continue
+        inset = FRAME if c["kind"] in FRAMED_KINDS else 0
+        if c["width"] > 2 * inset and c["height"] > 2 * inset:
+            areas.append((c["left"] + inset, c["top"] + inset,
+                          c["left"] + c["width"] - inset, c["top"] + c["height"] - inset))
+    return areas
+
+
+def unequal(a, b):
+    """255 where two images differ by more than TOLERANCE in any channel."""
+    diff = ImageChops.difference(a, b)
+    worst = ImageChops.lighter(ImageChops.lighter(*diff.split()[:2]), diff.split()[2])
+    return worst.point(lambda v: 255 if v > TOLERANCE else 0)
+
+
+def ink(area):
+    """255 where a grab's area differs from its commonest colour."""
+    background = max(area.getcolors(area.width * area.height))[1]
+    return unequal(area, Image.new(area.mode, area.size, background))
+
+
+def glyph_mask(areas, *grabs):
+    """255 on the glyphs: inside the text areas, where any of the grabs draws on the
+    area's background, and one pixel around that for anti-aliased edges. Everything
+    else, the controls' frames and backgrounds included, is the style's and the pictures'."""
+    mask = Image.new("L", grabs[0].size, 0)
+    for box in areas:
+        drawn = Image.new("L", (box[2] - box[0], box[3] - box[1]), 0)
+        for grab in grabs:
+            drawn = ImageChops.lighter(drawn, ink(grab.crop(box)))
+        mask.paste(drawn.filter(ImageFilter.MaxFilter(3)), box[:2])
     return mask
 
 
-def differences_outside(wine, linux, mask):
-    """The pixels where two client-area grabs differ by more than TOLERANCE outside the
-    mask: how many, and the rectangle holding them (None when there are none)."""
-    diff = ImageChops.difference(wine, linux)
-    worst = ImageChops.lighter(ImageChops.lighter(*diff.split()[:2]), diff.split()[2])
-    outside = ImageChops.multiply(worst.point(lambda v: 255 if v > TOLERANCE else 0),
-                                  ImageChops.invert(mask))
-    return outside.histogram()[255], outside.getbbox()
+def differences(wine, linux, where):
+    """The pixels where two client-area grabs differ by more than TOLERANCE within `where`
+    (255): how many, and the rectangle holding them (None when there are none)."""
+    differing = ImageChops.multiply(unequal(wine, linux), where)
+    return differing.histogram()[255], differing.getbbox()
 
 
 def client_grab(desktop, position, size):
@@ -261,9 +292,13 @@ def wine_walk(desktop, prefix, executable, edition, by, checks, linux_bin, shots
                     reference.save(os.path.join(shots, f"linux-{edition}-step{step.number}.png"))
                 if expect(reference.size == grab.size,
                           f"{name}: the client area is {grab.size}, on Linux {reference.size}"):
-                    count, box = differences_outside(grab, reference, control_mask(layouts, step.number))
-                    expect(count == 0, f"{name}: {count} pixels outside the controls differ from the Linux "
-                                       f"grab, within client rectangle {box}")
+                    glyphs = glyph_mask(text_areas(layouts, step.number), grab, reference)
+                    count, box = differences(grab, reference, ImageChops.invert(glyphs))
+                    expect(count == 0, f"{name}: {count} pixels other than the text's glyphs differ from the "
+                                       f"Linux grab, within client rectangle {box}")
+                    count, box = differences(grab, reference, glyphs)
+                    print(f"  glyphs: {count} of {glyphs.histogram()[255]} pixels differ from the Linux grab"
+                          + (f", within {box}" if box else ""), flush=True)
             if step.first_box and by == "click":
                 w.check_typing(step, window, desktop.screenshot())
             if by == "keys":
