@@ -213,9 +213,32 @@ def client_grab(desktop, position, size):
     return desktop.screenshot().image.crop((x, y, x + size[0], y + size[1]))
 
 
+def typed_grab(desktop, walker, step, window):
+    """The client area once the walk's text has been typed into the step's first box and
+    the screen holds still."""
+    walker.check_typing(step, window, desktop.screenshot())
+    (x, y), (width, height) = window.client_position, window.client_size
+    shot = desktop.settled((x, y, width, height)) or desktop.screenshot()
+    return shot.image.crop((x, y, x + width, y + height))
+
+
+def compare_with_linux(expect, name, grab, reference, layouts, number):
+    """Everything but the glyphs must be the Linux build's pixels; how many glyph pixels
+    differ is said, not judged."""
+    if not expect(reference.size == grab.size, f"{name}: the client area is {grab.size}, on Linux {reference.size}"):
+        return
+    glyphs = glyph_mask(text_areas(layouts, number), grab, reference)
+    count, box = differences(grab, reference, ImageChops.invert(glyphs))
+    expect(count == 0, f"{name}: {count} pixels other than the text's glyphs differ from the Linux grab, "
+                       f"within client rectangle {box}")
+    count, box = differences(grab, reference, glyphs)
+    print(f"  {name}: {count} of {glyphs.histogram()[255]} glyph pixels differ from the Linux grab"
+          + (f", within {box}" if box else ""), flush=True)
+
+
 def linux_grabs(desktop, linux_bin, edition):
-    """The Linux build's client area of each step once painted, walked by mouse on the
-    same desktop."""
+    """The Linux build's client area of each step once painted, and for a step with a
+    first box once typed into, walked by mouse on the same desktop."""
     checks = Checks()
     grabs = []
     with Program(desktop, os.path.join(linux_bin, walks.EXECUTABLES[edition])) as p:
@@ -226,7 +249,9 @@ def linux_grabs(desktop, linux_bin, edition):
             facts = desktop.facts(window)
             desktop.point(facts.client_position[0] + 2, facts.client_position[1] + 2)
             w.wait_painted(step, facts)
-            grabs.append(client_grab(desktop, facts.client_position, facts.client_size))
+            painted = client_grab(desktop, facts.client_position, facts.client_size)
+            typed = typed_grab(desktop, w, step, facts) if step.first_box else None
+            grabs.append((painted, typed))
             w.press(step, facts, "click")
             previous = window
         p.wait_exit("step 4's button was pressed")
@@ -287,20 +312,17 @@ def wine_walk(desktop, prefix, executable, edition, by, checks, linux_bin, shots
                 os.makedirs(shots, exist_ok=True)
                 grab.save(os.path.join(shots, f"{label}-step{step.number}.png"))
             if linux:
-                reference = linux[step.number - 1]
+                reference, typed_reference = linux[step.number - 1]
                 if shots:
                     reference.save(os.path.join(shots, f"linux-{edition}-step{step.number}.png"))
-                if expect(reference.size == grab.size,
-                          f"{name}: the client area is {grab.size}, on Linux {reference.size}"):
-                    glyphs = glyph_mask(text_areas(layouts, step.number), grab, reference)
-                    count, box = differences(grab, reference, ImageChops.invert(glyphs))
-                    expect(count == 0, f"{name}: {count} pixels other than the text's glyphs differ from the "
-                                       f"Linux grab, within client rectangle {box}")
-                    count, box = differences(grab, reference, glyphs)
-                    print(f"  glyphs: {count} of {glyphs.histogram()[255]} pixels differ from the Linux grab"
-                          + (f", within {box}" if box else ""), flush=True)
+                compare_with_linux(expect, name, grab, reference, layouts, step.number)
             if step.first_box and by == "click":
-                w.check_typing(step, window, desktop.screenshot())
+                typed = typed_grab(desktop, w, step, window)
+                if linux:
+                    if shots:
+                        typed.save(os.path.join(shots, f"{label}-step{step.number}-typed.png"))
+                        typed_reference.save(os.path.join(shots, f"linux-{edition}-step{step.number}-typed.png"))
+                    compare_with_linux(expect, f"{name}, typed into", typed, typed_reference, layouts, step.number)
             if by == "keys":
                 give_keyboard(desktop, step, window)
             w.press(step, window, by)
