@@ -227,6 +227,11 @@ std::optional<int> TToolkit::Answer(QString &style)
     if (!choice.platform.isEmpty())
         qputenv("QT_QPA_PLATFORM", choice.platform.toLatin1());
     g_platform = choice.platform.isEmpty() ? requested : choice.platform;
+#elif defined(Q_OS_WIN)
+    // Qt's FreeType engine draws the embedded faces as it does on Linux, hinted and
+    // anti-aliased the same; the system's engine spaces and weighs them its own way.
+    if (line.platform.isEmpty() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "windows:fontengine=freetype");
 #endif
 
     return std::nullopt;
