@@ -1,8 +1,7 @@
 // Every control keeps the program's own style whatever style the desktop asks Qt for: the
 // steps of both editions are grabbed by a separate program once as the tests run and once
-// with each style this Qt has as the desktop's (QT_STYLE_OVERRIDE, which is also how a
-// platform's default reaches a style built without a base), and each grab must be the same,
-// pixel for pixel.
+// with each style this Qt has named in QT_STYLE_OVERRIDE, as a desktop names its own, and
+// each grab must be the same, pixel for pixel.
 
 #include "stepwindows.h"
 #include "testmain.h"
