@@ -580,11 +580,12 @@ class Desktop:
             raise Failure(f"cannot click at ({x}, {y}): off the {self.width}x{self.height} screen")
         self._run("xdotool", *click_input(x, y))
 
-    def double_click(self, x, y, gap):
-        """Two clicks at one point, gap milliseconds between them."""
+    def double_click(self, x, y, gap, clicks=2):
+        """Two clicks (or as many as asked) at one point, gap milliseconds between them."""
         if not (0 <= x < self.width and 0 <= y < self.height):
             raise Failure(f"cannot click at ({x}, {y}): off the {self.width}x{self.height} screen")
-        self._run("xdotool", "mousemove", str(x), str(y), "click", "--repeat", "2", "--delay", str(gap), "1")
+        self._run("xdotool", "mousemove", str(x), str(y), "click", "--repeat", str(clicks), "--delay", str(gap),
+                  "1")
 
     def point(self, x, y):
         """Moves the pointer there, or to the nearest point of the screen."""
