@@ -657,7 +657,7 @@ class Program:
 
     def __init__(self, desktop, executable, wrapper=(), environment=None):
         """wrapper: a command line the executable runs under (strace, valgrind);
-        environment: variables set for it beyond the desktop's own."""
+        environment: variables set for it beyond the desktop's own (None: unset)."""
         # Under a wrapper (Wine) the executable need not be one for this system.
         if not (os.path.exists(executable) if wrapper else os.access(executable, os.X_OK)):
             raise Failure(f"{executable} is not built")
@@ -666,6 +666,7 @@ class Program:
         self._log = tempfile.TemporaryFile(mode="w+")
         env = desktop.environment()
         env.update(environment or {})
+        env = {k: v for k, v in env.items() if v is not None}
         env["QT_QPA_PLATFORM"] = "xcb"
         self.proc = start([*wrapper, executable], self._log, env=env)
 
