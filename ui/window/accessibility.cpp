@@ -77,7 +77,7 @@ QAccessibleInterface *CreateInterface(const QString &className, QObject *object)
 
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
 
-// "unix:path=/run/user/1000/bus,guid=…" → the socket's address; empty for a transport
+// "unix:path=/run/user/1000/bus,guid=…" → the socket's address; false for a transport
 // that is not a local socket (tcp, autolaunch …), which is left to libdbus to judge.
 bool LocalSocketOf(const QByteArray &entry, sockaddr_un &address, socklen_t &length)
 {
@@ -106,11 +106,15 @@ enum class TBusAnswer { Answers, Silent, Unknown };  // Unknown: no connection m
 // authentication, which any bus answers at once, before anything is known of the client.
 TBusAnswer AskBus(const sockaddr_un &address, socklen_t length)
 {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // Not blocking: a stopped daemon's queue of connections may be full.
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return TBusAnswer::Unknown;
     TBusAnswer answer = TBusAnswer::Unknown;  // nothing listens there
-    if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), length) == 0) {
+    if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), length) != 0) {
+        if (errno == EAGAIN)
+            answer = TBusAnswer::Silent;
+    } else {
         static const char kGreeting[] = "\0AUTH\r\n";
         answer = TBusAnswer::Silent;
         if (::send(fd, kGreeting, sizeof kGreeting - 1, MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof kGreeting - 1)) {
