@@ -17,6 +17,8 @@ private slots:
     void answers();
     void choosePlatform_data();
     void choosePlatform();
+    void refusePlatform_data();
+    void refusePlatform();
 };
 
 void TestCommandLine::parse_data()
@@ -122,6 +124,45 @@ void TestCommandLine::choosePlatform()
             continue;
         QVERIFY2(!line.contains(QLatin1Char('\n')), qPrintable(line));  // one line, in both languages
         QVERIFY2(line.contains(QStringLiteral("Wayland")) && line.contains(QStringLiteral("; ")), qPrintable(line));
+    }
+}
+
+void TestCommandLine::refusePlatform_data()
+{
+    QTest::addColumn<QString>("requested");
+    QTest::addColumn<QString>("refused");  // the window system the line names; empty: taken
+
+    const auto row = [](const char *requested, const char *refused) {
+        QTest::newRow(requested) << QString::fromLatin1(requested) << QString::fromLatin1(refused);
+    };
+    row("vnc", "vnc");
+    row("vnc:size=800x600", "vnc");
+    row("VNC", "vnc");
+    row("xcb;vnc", "vnc");  // Qt would fall back to it
+    row("linuxfb", "linuxfb");
+    row("eglfs", "eglfs");
+    row("minimal", "minimal");
+    row("xcb:nograb", "");
+    row("wayland-egl", "");
+    row("offscreen:configfile=screens.json", "");
+    row("windows", "");
+}
+
+// Whatever displays answer, a window system that is no learner's desktop is refused in one
+// line naming it, in both languages; the ones the trainer runs on are never refused.
+void TestCommandLine::refusePlatform()
+{
+    QFETCH(QString, requested);
+    QFETCH(QString, refused);
+    for (const bool displays : {false, true}) {
+        const TPlatformChoice choice = ChoosePlatform(requested, {displays, displays, QStringLiteral(":0")});
+        QCOMPARE(choice.refused.isEmpty(), refused.isEmpty());
+        if (refused.isEmpty())
+            continue;
+        QVERIFY(choice.platform.isEmpty() && choice.failure.isEmpty());
+        QVERIFY2(!choice.refused.contains(QLatin1Char('\n')) && choice.refused.contains(QStringLiteral("; ")),
+                 qPrintable(choice.refused));
+        QVERIFY2(choice.refused.contains(QStringLiteral("«%1»").arg(refused)), qPrintable(choice.refused));
     }
 }
 

@@ -1,14 +1,17 @@
-// What a hand still busy with one step does to the next: a double-click's second click and
-// keys pressed too soon, or held from before, reach none of its controls, and the guard
-// ends when its time is up. Input goes to the windows as the window system delivers it.
+// What a hand still busy with one step does to the next: a double-click's second click, the
+// rest of a burst of clicks, the wheel and keys pressed too soon, or held from before, reach
+// none of its controls, and the guard ends when its time is up. Input goes to the windows as the window system delivers
+// it.
 
 #include "testmain.h"
 #include "trainer.h"
 
 #include "inputclock.h"
 
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QStyleHints>
+#include <QWheelEvent>
 
 namespace {
 
@@ -37,6 +40,21 @@ void ShowActive(TForm *form)
     QVERIFY(QTest::qWaitForWindowActive(form));
 }
 
+void Press(TForm *form, const QWidget *control)
+{
+    QTest::mousePress(form->windowHandle(), Qt::LeftButton, {}, control->geometry().center());
+    QTest::mouseRelease(form->windowHandle(), Qt::LeftButton, {}, control->geometry().center());
+}
+
+// One notch of the wheel turned towards the learner over the middle of a control.
+void Notch(TForm *form, const QWidget *control)
+{
+    const QPointF at = control->geometry().center();
+    QWheelEvent event(at, form->mapToGlobal(at), QPoint(), QPoint(0, -QWheelEvent::DefaultDeltasPerStep), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(form->windowHandle(), &event);
+}
+
 milliseconds DoubleClickInterval() { return milliseconds(QGuiApplication::styleHints()->mouseDoubleClickInterval()); }
 
 }  // namespace
@@ -46,6 +64,10 @@ class TestInputGuard : public QObject {
 private slots:
     void doubleClickStaysOnItsStep_data();
     void doubleClickStaysOnItsStep();
+    void burstOfClicksStaysOnItsStep_data();
+    void burstOfClicksStaysOnItsStep();
+    void wheelTurnsNothingAsTheStepAppears_data();
+    void wheelTurnsNothingAsTheStepAppears();
     void quickKeysTypeNothingIntoTheNextStep();
     void keyHeldFromBeforeTypesNothing();
     void restoringDoesNotRestartTheGuard();
@@ -88,6 +110,79 @@ void TestInputGuard::doubleClickStaysOnItsStep()
     clock.now += DoubleClickInterval();
     Click(next, under);
     QCOMPARE(QApplication::focusWidget(), under);
+}
+
+void TestInputGuard::burstOfClicksStaysOnItsStep_data()
+{
+    QTest::addColumn<int>("presses");
+    QTest::addColumn<int>("gap");
+    QTest::newRow("a triple click, 200 ms apart") << 3 << 200;
+    QTest::newRow("a triple click, 250 ms apart") << 3 << 250;
+    QTest::newRow("a triple click, 300 ms apart") << 3 << 300;
+    QTest::newRow("four clicks, 150 ms apart") << 4 << 150;
+}
+
+// The first press of a burst on step 2's button shows step 3; every later one lands on its
+// letter while each follows the one before within the double-click interval, though the
+// last comes long after the press that showed the step. The hand pauses, and a click acts.
+void TestInputGuard::burstOfClicksStaysOnItsStep()
+{
+    QFETCH(int, presses);
+    QFETCH(int, gap);
+    if (milliseconds(gap) >= DoubleClickInterval())
+        QSKIP("the desktop's double-click interval is shorter than the gap between the clicks");
+    TInputClock clock;
+    TTrainer trainer;
+    ShowActive(Form2);
+    clock.now += TInputGuard::kKeyGuard + DoubleClickInterval();
+
+    Click(Form2, Form2->Button1);
+    QVERIFY(Form3->isVisible() && !Form2->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(Form3));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(Form3->Edit1));
+    for (int press = 2; press <= presses; ++press) {
+        clock.now += milliseconds(gap);
+        Press(Form3, Form3->Memo1);
+        QVERIFY2(QApplication::focusWidget() == Form3->Edit1, qPrintable(QStringLiteral("press %1").arg(press)));
+    }
+
+    clock.now += DoubleClickInterval();
+    Press(Form3, Form3->Memo1);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(Form3->Memo1));
+}
+
+void TestInputGuard::wheelTurnsNothingAsTheStepAppears_data()
+{
+    QTest::addColumn<int>("notches");
+    QTest::addColumn<int>("gap");
+    QTest::newRow("three notches as it appears") << 3 << 40;
+    QTest::newRow("a wheel that keeps turning past the guard") << 12 << 100;
+}
+
+// Step 1's button shows step 2 under a hand still turning the wheel over its question
+// list: the list keeps its choice until the hand has paused.
+void TestInputGuard::wheelTurnsNothingAsTheStepAppears()
+{
+    QFETCH(int, notches);
+    QFETCH(int, gap);
+    TInputClock clock;
+    TTrainer trainer;
+    ShowActive(Form1);
+    clock.now += TInputGuard::kKeyGuard + DoubleClickInterval();
+    Click(Form1, Form1->Button1);
+    QVERIFY(QTest::qWaitForWindowActive(Form2));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(Form2->Edit1));
+    const int chosen = Form2->ComboBox1->currentIndex();
+    for (int notch = 0; notch < notches; ++notch) {
+        clock.now += milliseconds(gap);
+        Notch(Form2, Form2->ComboBox1);
+    }
+    QCOMPARE(Form2->ComboBox1->currentIndex(), chosen);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(Form2->Edit1));
+
+    clock.now += std::max(TInputGuard::kKeyGuard, DoubleClickInterval());
+    Notch(Form2, Form2->ComboBox1);
+    QCOMPARE(Form2->ComboBox1->currentIndex(), chosen + 1);
 }
 
 // Four quick Spaces on step 1: the first presses its button, the other three reach step 2's

@@ -580,11 +580,12 @@ class Desktop:
             raise Failure(f"cannot click at ({x}, {y}): off the {self.width}x{self.height} screen")
         self._run("xdotool", *click_input(x, y))
 
-    def double_click(self, x, y, gap):
-        """Two clicks at one point, gap milliseconds between them."""
+    def double_click(self, x, y, gap, clicks=2):
+        """Two clicks (or as many as asked) at one point, gap milliseconds between them."""
         if not (0 <= x < self.width and 0 <= y < self.height):
             raise Failure(f"cannot click at ({x}, {y}): off the {self.width}x{self.height} screen")
-        self._run("xdotool", "mousemove", str(x), str(y), "click", "--repeat", "2", "--delay", str(gap), "1")
+        self._run("xdotool", "mousemove", str(x), str(y), "click", "--repeat", str(clicks), "--delay", str(gap),
+                  "1")
 
     def point(self, x, y):
         """Moves the pointer there, or to the nearest point of the screen."""
@@ -656,7 +657,7 @@ class Program:
 
     def __init__(self, desktop, executable, wrapper=(), environment=None):
         """wrapper: a command line the executable runs under (strace, valgrind);
-        environment: variables set for it beyond the desktop's own."""
+        environment: variables set for it beyond the desktop's own (None: unset)."""
         # Under a wrapper (Wine) the executable need not be one for this system.
         if not (os.path.exists(executable) if wrapper else os.access(executable, os.X_OK)):
             raise Failure(f"{executable} is not built")
@@ -665,6 +666,7 @@ class Program:
         self._log = tempfile.TemporaryFile(mode="w+")
         env = desktop.environment()
         env.update(environment or {})
+        env = {k: v for k, v in env.items() if v is not None}
         env["QT_QPA_PLATFORM"] = "xcb"
         self.proc = start([*wrapper, executable], self._log, env=env)
 

@@ -25,10 +25,11 @@ window manager, driven by real input.
       Presses step 3's «Отправить» from the keyboard the way a hasty hand does: a key
       pressed twice in quick succession, or held until it repeats. Step 4 must show and
       stay; its «Выход» must not take the second press.
-  double-click EDITION --gap MS
+  double-click EDITION --gap MS [--clicks N]
       Double-clicks step 1's button and then step 2's, the second click GAP ms after the
       first: it lands on the step the first one showed and must act on nothing there. The
-      focus stays in that step's first box, where typing then goes, and nothing else.
+      focus stays in that step's first box, where typing then goes, and nothing else. With
+      --clicks, N clicks GAP ms apart (a triple click): none after the first acts.
   quick-spaces EDITION
       Presses Space four times in quick succession on step 1's button: step 2 shows and its
       first box holds only what is typed once the step has settled.
@@ -428,13 +429,13 @@ def double_click(args):
             facts = d.facts(window)
             x, y, width, height = step.button
             d.double_click(facts.client_position[0] + x + width // 2, facts.client_position[1] + y + height // 2,
-                           args.gap)
-            print(f"step {step.number}'s button double-clicked, {args.gap} ms apart", flush=True)
+                           args.gap, args.clicks)
+            print(f"step {step.number}'s button clicked {args.clicks} times, {args.gap} ms apart", flush=True)
             window = w.arrive(next_step, window)
             facts = d.facts(window)
             shot = w.wait_painted(next_step, facts)
             check_first_box_holds(w, next_step, facts, shot, checks)
-            w.save(f"double-click-{args.gap}-{args.edition}", next_step)
+            w.save(f"clicks-{args.clicks}x{args.gap}-{args.edition}", next_step)
     return checks
 
 
@@ -612,7 +613,8 @@ def main():
     p.set_defaults(run=twice)
     p = sub.add_parser("double-click")
     p.add_argument("edition", choices=EDITIONS)
-    p.add_argument("--gap", type=int, required=True, help="milliseconds between the two clicks")
+    p.add_argument("--gap", type=int, required=True, help="milliseconds between the clicks")
+    p.add_argument("--clicks", type=int, default=2, help="how many clicks")
     p.set_defaults(run=double_click)
     p = sub.add_parser("restored")
     p.add_argument("edition", choices=EDITIONS)

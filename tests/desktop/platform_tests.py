@@ -21,9 +21,9 @@ command line.
       --help, --version, -h and -v print and exit 0 with no display at all; an unknown
       option and a stray argument are refused in one line with exit code 2; with no
       display the program says so in one line, in Russian and English, and exits 1; a
-      dead display named on the command line is refused the same way, and so is a window
-      system Qt has no plugin for; -display reaches Qt, so the program shows its first
-      window on the display it names.
+      dead display named on the command line is refused the same way; a window system the
+      trainer does not know is refused in one line with exit code 2; -display reaches Qt,
+      so the program shows its first window on the display it names.
   xwayland EDITION
       A headless Wayland compositor (weston) with XWayland: the program must talk X11
       there without being told to, and ask for step 1's place as on an X server.
@@ -367,10 +367,10 @@ def command_line(args):
                           f"stderr {err!r}")
     code, _, err = run_once(executable, [], no_display)
     one_clear_line("no display at all", code, err)
-    # A window system Qt has no plugin for: Qt's abort becomes one line too.
+    # A window system the trainer does not know is refused before Qt is asked for it.
     code, _, err = run_once(executable, ["-platform", "nonexistent"], no_display)
-    checks.expect(code == 1 and len(lines(err)) == 1 and "nonexistent" in err and "einstall" not in err,
-                  f"-platform nonexistent: one line naming it and exit code 1 expected; exit code {code}, "
+    checks.expect(code == 2 and len(lines(err)) == 1 and "nonexistent" in err and "einstall" not in err,
+                  f"-platform nonexistent: one line naming it and exit code 2 expected; exit code {code}, "
                   f"stderr {err!r}")
     with Desktop(640, 480) as d, UnservedDisplay() as unserved:
         dead = unserved.display

@@ -2,10 +2,13 @@
 """Nothing a learner types leaves the trainer: a whole walk through the four steps under
 `strace -f`, a distinctive marker typed into every box on the way.
 
-  privacy EDITION
+  privacy EDITION [--no-runtime-dir]
 
 Checks, from the system calls of the program and every thread and child it starts:
   - no file is opened or made for writing, and none is renamed, linked or removed;
+    with --no-runtime-dir (XDG_RUNTIME_DIR unset, TMPDIR a folder of the test's own) a
+    folder may be made in TMPDIR while Qt starts, as long as it is removed again, and
+    TMPDIR is as empty after the walk as before;
   - no socket is made but the connection to the X server and to the desktop's own
     session bus: no network, no listening;
   - the marker passes through no system call at all (as UTF-8 or UTF-16).
@@ -19,6 +22,7 @@ whatever the attempt took is known then, and a plain box's copy is seen to work.
 
 import os
 import re
+import shutil
 import sys
 import tempfile
 
@@ -64,9 +68,11 @@ def utf16(text):
 class TraceReport:
     """What the system calls in an `strace -f` log did that a trainer must not."""
 
-    def __init__(self, path, allowed_sockets):
+    def __init__(self, path, allowed_sockets, scratch=None):
         self.faults = []
         self.calls = 0
+        self.scratch = scratch  # where a folder may be made, if it is removed again
+        self.folders = {}  # a folder made there: the call that made it, until it is removed
         pending = {}  # thread id: the first half of a call another thread's call interrupted
         with open(path, errors="replace") as log:
             for line in log:
@@ -83,6 +89,8 @@ class TraceReport:
                     line = pending.pop(thread, "") + resumed.group(1)
                 self.calls += 1
                 self._check(line, allowed_sockets)
+        for made in self.folders.values():
+            self.faults.append(f"a folder made and left behind: {made[:300]}")
 
     def _check(self, line, allowed_sockets):
         m = re.match(r"(\d+)\s+(\w+)\((.*)\)\s+=\s+(-?\d+|\?)", line)
@@ -93,6 +101,12 @@ class TraceReport:
         if call in ("open", "openat", "openat2", "creat") and succeeded:
             if (call == "creat" or WRITE_FLAGS.search(arguments)) and not DEVICES.match(arguments):
                 self.faults.append(f"a file opened for writing: {line[:300]}")
+        elif call in ("mkdir", "rmdir") and succeeded and self._in_scratch(arguments):
+            folder = arguments.split('"')[1]
+            if call == "mkdir":
+                self.folders[folder] = line
+            elif self.folders.pop(folder, None) is None:
+                self.faults.append(f"a folder removed that the program did not make: {line[:300]}")
         elif call in FS_CHANGES and succeeded:
             self.faults.append(f"the file system changed: {line[:300]}")
         elif call == "socket" and "AF_UNIX" not in arguments and "AF_LOCAL" not in arguments:
@@ -105,6 +119,11 @@ class TraceReport:
             if where not in allowed_sockets:
                 self.faults.append(f"a connection to {where}, neither the X server nor the session bus: "
                                    f"{line[:300]}")
+
+
+    def _in_scratch(self, arguments):
+        found = re.match(r'"([^"]*)"', arguments)
+        return bool(self.scratch and found and os.path.dirname(found.group(1)) == self.scratch)
 
 
 class SelectionTakers:
@@ -283,6 +302,7 @@ def privacy(args):
     require_tools("strace")
     checks = Checks()
     trace = tempfile.NamedTemporaryFile(prefix="mailtrainer-strace-", suffix=".log", delete=False).name
+    scratch = tempfile.mkdtemp(prefix="mailtrainer-tmpdir-") if args.no_runtime_dir else None
     try:
         with Desktop(1280, 1024) as d:
             display = d.display.lstrip(":")
@@ -291,16 +311,23 @@ def privacy(args):
             # Whole buffers: a copied text may sit anywhere in what goes to the X server.
             wrapper = ["strace", "-f", "-qq", "-s", "1000000", "-o", trace]
             # A build with the leak checker would stop at exit: it cannot work under a tracer.
-            quiet_leaks = {"ASAN_OPTIONS": ":".join(filter(None, (os.environ.get("ASAN_OPTIONS"), "detect_leaks=0")))}
+            environment = {"ASAN_OPTIONS": ":".join(filter(None, (os.environ.get("ASAN_OPTIONS"), "detect_leaks=0")))}
+            if scratch:
+                environment.update(XDG_RUNTIME_DIR=None, TMPDIR=scratch)
             takers = SelectionTakers(d.display)
             try:
-                with Program(d, os.path.join(args.bin_dir, EXECUTABLES[args.edition]), wrapper, quiet_leaks) as p:
+                with Program(d, os.path.join(args.bin_dir, EXECUTABLES[args.edition]), wrapper, environment) as p:
                     PrivacyWalk(d, p, args.edition, args.bin_dir, takers, checks, args.shots).run()
             finally:
                 takers.close()
-        report = TraceReport(trace, allowed)
+        report = TraceReport(trace, allowed, scratch)
+        if scratch:
+            left = sorted(os.listdir(scratch))
+            checks.expect(not left, f"without XDG_RUNTIME_DIR the walk left {left} in TMPDIR {scratch}")
     finally:
         os.unlink(trace)
+        if scratch:
+            shutil.rmtree(scratch, ignore_errors=True)
     print(f"{report.calls} system calls traced", flush=True)
     for fault in report.faults[:20]:
         checks.expect(False, fault)
@@ -314,6 +341,8 @@ def main():
     parser.add_argument("--bin-dir", required=True)
     parser.add_argument("--shots", help="folder for a screenshot of every step with its boxes filled")
     parser.add_argument("edition", choices=EDITIONS)
+    parser.add_argument("--no-runtime-dir", action="store_true",
+                        help="walk with XDG_RUNTIME_DIR unset and TMPDIR a folder of the test's own")
     parser.set_defaults(run=privacy)
     return run(parser.parse_args())
 

@@ -7,6 +7,12 @@
 
 #if defined(MAILTRAINER_HAVE_XCB)
 #include <xcb/xcb.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
 #endif
 #if defined(Q_OS_UNIX)
 #include <sys/socket.h>
@@ -26,13 +32,28 @@ QStringList PlatformNames(const QString &requested)
     return names;
 }
 
+// The desktops the trainer runs on, and offscreen, where it is tested and grabbed.
+bool Supported(const QString &name)
+{
+    return name == QLatin1String("xcb") || name.startsWith(QLatin1String("wayland")) ||
+        name == QLatin1String("windows") || name == QLatin1String("offscreen");
+}
+
 bool Usable(const QString &name, const TDisplays &displays)
 {
     if (name == QLatin1String("xcb"))
         return displays.x11;
     if (name.startsWith(QLatin1String("wayland")))
         return displays.wayland;
-    return true;  // offscreen, vnc, eglfs …: nothing to ask beforehand
+    return true;  // offscreen, windows: nothing to ask beforehand
+}
+
+QString Refused(const QString &name, const QString &requested)
+{
+    return QStringLiteral("система окон «%1» не поддерживается, окна открываются в X11 и Wayland; "
+                          "unsupported window system \"%1\": the trainer opens its windows on X11 and Wayland "
+                          "(-platform %2)")
+        .arg(name, requested);
 }
 
 // Russian for the learner's teacher, English for a search on the web.
@@ -53,6 +74,11 @@ TPlatformChoice ChoosePlatform(const QString &requested, const TDisplays &displa
     TPlatformChoice choice;
     if (!requested.isEmpty()) {
         const QStringList names = PlatformNames(requested);
+        for (const QString &name : names)
+            if (!Supported(name)) {
+                choice.refused = Refused(name, requested);
+                return choice;
+            }
         bool usable = names.isEmpty();
         for (const QString &name : names)
             usable = usable || Usable(name, displays);
@@ -79,10 +105,27 @@ bool X11Answers(const QString &name)
 #if defined(MAILTRAINER_HAVE_XCB)
     if (name.isEmpty())
         return false;
-    xcb_connection_t *connection = xcb_connect(name.toLocal8Bit().constData(), nullptr);
-    const bool answers = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    return answers;
+    // xcb waits for the server's greeting without end; a server that accepts and never
+    // speaks is given up on, its connection left to the thread, which ends with the program.
+    struct TAsked {
+        std::mutex lock;
+        std::condition_variable answered;
+        bool done = false;
+        bool answers = false;
+    };
+    const auto asked = std::make_shared<TAsked>();
+    std::thread([asked, display = name.toLocal8Bit()] {
+        xcb_connection_t *connection = xcb_connect(display.constData(), nullptr);
+        const bool answers = xcb_connection_has_error(connection) == 0;
+        xcb_disconnect(connection);
+        const std::lock_guard<std::mutex> hold(asked->lock);
+        asked->done = true;
+        asked->answers = answers;
+        asked->answered.notify_all();
+    }).detach();
+    std::unique_lock<std::mutex> hold(asked->lock);
+    asked->answered.wait_for(hold, std::chrono::seconds(kDisplayPatienceSeconds), [&asked] { return asked->done; });
+    return asked->done && asked->answers;
 #else
     Q_UNUSED(name);
     return false;

@@ -7,6 +7,8 @@
 #include "controls/fonts.h"
 #include "window/accessibility.h"
 
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 
 #if defined(MAILTRAINER_HAVE_XCB) && QT_CONFIG(xcb)
@@ -23,6 +25,12 @@
 
 #if defined(MAILTRAINER_HAVE_FONTCONFIG)
 #include <fontconfig/fontconfig.h>
+#endif
+
+#if defined(Q_OS_UNIX)
+#include <csignal>
+#include <cstdlib>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -128,6 +136,11 @@ void StopWatchingTheDisplay()
 
 void PrepareToolkit()
 {
+#if defined(Q_OS_UNIX)
+    // A line for a stderr nobody reads any more (a closed pipe) is lost, and the program
+    // still ends with its own exit code; a lost X server is told apart by its connection.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
     // A layout pixel is a pixel of the desktop's scale, which Qt takes from the screen's
     // device pixel ratio, Xft.dpi, QT_SCALE_FACTOR and the like. Passed through as it is:
     // rounding 1.25 or 1.5 to a whole factor would draw the page smaller or larger than
@@ -151,6 +164,42 @@ void SetUpApplication(const QString &style)
 }
 
 namespace {
+
+// Qt looks into the runtime folder while it starts (for signs of a sandbox). With
+// XDG_RUNTIME_DIR unset it makes /tmp/runtime-<user> for that and leaves it behind; a private
+// empty folder stands in for that moment instead and is gone before the first window.
+class TStartingRuntimeFolder {
+public:
+    TStartingRuntimeFolder()
+    {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+        if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+            return;
+        QByteArray path = QFile::encodeName(QDir::tempPath()) + "/mailtrainer-XXXXXX";
+        if (!::mkdtemp(path.data()))
+            return;  // Qt makes its own then
+        m_path = path;
+        qputenv("XDG_RUNTIME_DIR", m_path);
+#endif
+    }
+    ~TStartingRuntimeFolder() { Remove(); }
+    TStartingRuntimeFolder(const TStartingRuntimeFolder &) = delete;
+    TStartingRuntimeFolder &operator=(const TStartingRuntimeFolder &) = delete;
+
+    void Remove()
+    {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+        if (m_path.isEmpty())
+            return;
+        qunsetenv("XDG_RUNTIME_DIR");
+        ::rmdir(m_path.constData());
+        m_path.clear();
+#endif
+    }
+
+private:
+    QByteArray m_path;
+};
 
 // Fontconfig reads the system's configuration and font caches when it is first asked,
 // which Qt's font database does on the GUI thread as the first window is laid out; here
@@ -179,6 +228,8 @@ TToolkit::TToolkit(int argc, char *argv[]) : m_argc(argc), m_argv(argv, argv + a
     if (m_answered)
         return;
     g_programName = ProgramName();
+    // Set and taken back while no other thread reads the environment.
+    TStartingRuntimeFolder runtime;
     std::thread fontsRead = ReadFontsAhead();
     g_defaultHandler = qInstallMessageHandler(HoldBackWhileStarting);
     m_qt = std::make_unique<QApplication>(m_argc, m_argv.data());  // Qt takes its own options
@@ -186,6 +237,7 @@ TToolkit::TToolkit(int argc, char *argv[]) : m_argc(argc), m_argv(argv, argv + a
     ReplayHeldMessages();
     if (fontsRead.joinable())
         fontsRead.join();
+    runtime.Remove();
     SetUpApplication(style);
 }
 
@@ -218,6 +270,10 @@ std::optional<int> TToolkit::Answer(QString &style)
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
     const QString requested = line.platform.isEmpty() ? qEnvironmentVariable("QT_QPA_PLATFORM") : line.platform;
     const TPlatformChoice choice = ChoosePlatform(requested, ReachableDisplays(line.display));
+    if (!choice.refused.isEmpty()) {
+        PrintLine(stderr, ProgramName() + QStringLiteral(": ") + choice.refused);
+        return kExitRefused;
+    }
     if (!choice.failure.isEmpty()) {
         PrintLine(stderr, ProgramName() + QStringLiteral(": ") + choice.failure);
         return kFailureExitCode;

@@ -17,6 +17,13 @@ TInputGuard::Clock &ClockInUse()
     return clock;
 }
 
+milliseconds DoubleClickInterval() { return milliseconds(QGuiApplication::styleHints()->mouseDoubleClickInterval()); }
+
+bool Within(const std::optional<milliseconds> &since, milliseconds now, milliseconds interval)
+{
+    return since && now - *since < interval;
+}
+
 milliseconds Now()
 {
     if (const TInputGuard::Clock &clock = ClockInUse())
@@ -54,6 +61,8 @@ void TInputGuard::Shown()
     m_shown = true;
     m_shownAt = Now();
     m_showingPress = LastPress();
+    m_ignoredPress.reset();
+    m_ignoredWheel.reset();
     m_keysTaken.clear();
     m_ignoredButtons = Qt::NoButton;
 }
@@ -68,8 +77,9 @@ bool TInputGuard::AcceptsKeys() const { return m_shown && Now() - m_shownAt >= k
 
 bool TInputGuard::AcceptsMouse() const
 {
-    const milliseconds doubleClick(QGuiApplication::styleHints()->mouseDoubleClickInterval());
-    return !m_showingPress || Now() - *m_showingPress >= doubleClick;
+    const milliseconds now = Now();
+    const milliseconds doubleClick = DoubleClickInterval();
+    return !Within(m_showingPress, now, doubleClick) && !Within(m_ignoredPress, now, doubleClick);
 }
 
 bool TInputGuard::eventFilter(QObject *, QEvent *event)
@@ -83,6 +93,8 @@ bool TInputGuard::eventFilter(QObject *, QEvent *event)
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
         return !LetThroughMouse(*static_cast<QMouseEvent *>(event));
+    case QEvent::Wheel:
+        return !LetThroughWheel();
     default:
         return false;
     }
@@ -111,8 +123,10 @@ bool TInputGuard::LetThroughMouse(const QMouseEvent &event)
     case QEvent::MouseButtonPress: {
         const bool tooSoon = !AcceptsMouse();
         LastPress() = Now();
-        if (tooSoon)
+        if (tooSoon) {
+            m_ignoredPress = LastPress();
             m_ignoredButtons |= event.button();
+        }
         return !tooSoon;
     }
     case QEvent::MouseButtonDblClick:
@@ -125,4 +139,13 @@ bool TInputGuard::LetThroughMouse(const QMouseEvent &event)
     default:
         return !(event.buttons() & m_ignoredButtons);
     }
+}
+
+bool TInputGuard::LetThroughWheel()
+{
+    const milliseconds now = Now();
+    if (AcceptsKeys() && AcceptsMouse() && !Within(m_ignoredWheel, now, DoubleClickInterval()))
+        return true;
+    m_ignoredWheel = now;
+    return false;
 }

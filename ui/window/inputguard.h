@@ -7,7 +7,12 @@
 //
 // - A mouse press within the system's double-click interval of the last press made before
 //   the window was shown (the one that showed it) is ignored, and so are the release, the
-//   double-click and the moves of that button that follow it.
+//   double-click and the moves of that button that follow it. So is a press within that
+//   interval of the last one ignored: a triple click, or a hand that keeps clicking, acts on
+//   nothing here until it pauses.
+// - The wheel turns nothing while a press or a key would be ignored, nor while it keeps
+//   turning within the double-click interval of a notch ignored: a hand still scrolling
+//   when the step appears picks no item of a list under the pointer.
 // - For kKeyGuard after the window was shown every key press is ignored, and so are the
 //   repeats and the release of any key whose press the window did not take: a key that
 //   went down before the window showed types nothing into it.
@@ -65,10 +70,13 @@ protected:
 private:
     bool LetThroughKey(const QKeyEvent &event);
     bool LetThroughMouse(const QMouseEvent &event);
+    bool LetThroughWheel();
 
     QWidget &m_window;
     std::chrono::milliseconds m_shownAt{0};
     std::optional<std::chrono::milliseconds> m_showingPress;  // the last press before it showed
+    std::optional<std::chrono::milliseconds> m_ignoredPress;  // the last press ignored since
+    std::optional<std::chrono::milliseconds> m_ignoredWheel;  // the last notch ignored since
     bool m_shown = false;
     QSet<int> m_keysTaken;              // pressed once the guard ran out, not yet released
     Qt::MouseButtons m_ignoredButtons;  // pressed too soon, not yet released
