@@ -156,6 +156,10 @@ void TestLayoutLoader::brokenLayoutsAreRefused_data()
         R"(TTESTFORM: Image1: "width" must be from 0 to 16384)");
     row("control left at the 32-bit limit", R"("left": 10, "top": 10,)", R"("left": 2147483647, "top": 10,)",
         R"(TTESTFORM: Button1: "left" must be from -16384 to 16384)");
+    row("two controls at one place in the tab chain", R"("click handler": "Button1Click" })",
+        R"("click handler": "Button1Click" },
+    { "kind": "TEdit", "name": "Edit1", "left": 0, "top": 0, "width": 10, "height": 10, "tab order": 0 })",
+        R"(TTESTFORM: Edit1: "tab order" 0 is taken by Button1)");
     row("focusable control outside the window", R"("left": 10, "top": 10,)", R"("left": 100, "top": 10,)",
         R"(TTESTFORM: Button1: lies outside the 100 x 80 client area, but takes the focus: it must be at least partly inside)");
     row("huge font", R"("height": -16)", R"("height": -1e9)",

@@ -175,8 +175,8 @@ void TestTypedText::drawnAsQtDrawsIt()
     QFETCH(uint, needs);
     QFETCH(QString, face);
     if (needs && !SomeFaceHas(needs))
-        QSKIP(qPrintable(QStringLiteral("no face on this system has U+%1: install %2")
-                             .arg(QString::number(needs, 16).toUpper(), face)));
+        MAILTRAINER_SKIP_UNLESS_CI(QStringLiteral("no face on this system has U+%1: install %2")
+                                       .arg(QString::number(needs, 16).toUpper(), face));
 
     TTrainer trainer;
     QWidget *control = BoxNamed(box);
