@@ -3,6 +3,7 @@
 
 #include "testmain.h"
 #include "layoutfiles.h"
+#include "valuenames.h"
 
 #include "window/tform.h"
 
@@ -80,7 +81,7 @@ void TestLayoutLoader::fixtureLoadsEveryField()
     QVERIFY2(layout, qPrintable(layout.Error()));
     QCOMPARE(layout->caption, QStringLiteral("Проба "));
     QCOMPARE(layout->clientSize, QSize(100, 80));
-    QCOMPARE(int(layout->borderStyle), int(TBorderStyle::bsSingle));
+    QCOMPARE(layout->borderStyle, TBorderStyle::bsSingle);
     QCOMPARE(layout->controls.size(), size_t(2));
     const TControlLayout &image = layout->controls[0];
     QCOMPARE(image.left, -8);
