@@ -27,9 +27,9 @@ inline char *toString(TBorderStyle style)
 inline char *toString(TPosition position)
 {
     using P = TPosition;
-    static constexpr std::pair<P, const char *> names[] = {
-        {P::poScreenCenter, "poScreenCenter"}, {P::poDesktopCenter, "poDesktopCenter"},
-        {P::poMainFormCenter, "poMainFormCenter"}};
+    static constexpr std::pair<P, const char *> names[] = {{P::poScreenCenter, "poScreenCenter"},
+                                                           {P::poDesktopCenter, "poDesktopCenter"},
+                                                           {P::poMainFormCenter, "poMainFormCenter"}};
     return NamedIn(names, position);
 }
 

@@ -475,10 +475,8 @@ def requested_position(display, window):
 
 
 def expected_step1(edition, screen):
-    step = EDITIONS[edition][0]
-    if step.placement == "stored":
-        return (217, 76)
-    return (int((screen[0] - step.client[0]) / 2), int((screen[1] - step.client[1]) / 2))
+    """Where the placement rules put step 1 before any frame is known."""
+    return expected_outer(EDITIONS[edition][0], screen, None, None)
 
 
 def xwayland(args):

@@ -259,6 +259,7 @@ def lintian(args):
 def desktop(args):
     if missing_tools(*DEB_TOOLS):
         return CANNOT_RUN
+    os.environ["MAILTRAINER_LAYOUTS"] = args.layouts  # where the walks read the steps' titles
     from desktop import Desktop, Failure, Program  # noqa: E402
     from desktop_tests import TITLES  # noqa: E402
 
@@ -289,7 +290,7 @@ def desktop(args):
     # The whole walk, by the harness the build's own programs are tested with.
     walk = subprocess.run([sys.executable, os.path.join(DESKTOP_HARNESS, "desktop_tests.py"), "--bin-dir", bin_dir,
                            "walk", "wide", "1024x768", "--by", "click"],
-                          env=dict(os.environ, MAILTRAINER_LAYOUTS=args.layouts))
+                          env=os.environ)
     checks.expect(walk.returncode == 0, f"the walk through the unpacked wide edition failed ({walk.returncode})")
     return checks
 
@@ -311,7 +312,7 @@ def main():
     p.set_defaults(run=deb)
     sub.add_parser("lintian").set_defaults(run=lintian)
     p = sub.add_parser("desktop")
-    p.add_argument("--layouts", required=True, help="the build's layout sets, for the walk's pictures")
+    p.add_argument("--layouts", required=True, help="the build's layout sets, for the walk's titles and pictures")
     p.set_defaults(run=desktop)
     return run_command(parser.parse_args())
 
