@@ -3,6 +3,7 @@
 
 #include "testmain.h"
 #include "layoutfiles.h"
+#include "picturelist.h"
 #include "valuenames.h"
 
 #include "window/tform.h"
@@ -117,8 +118,10 @@ void TestLayoutLoader::brokenLayoutsAreRefused_data()
         R"(TTESTFORM: "border style" has the unknown value "bsDialog" (expected bsSingle, bsToolWindow, bsSizeable))");
     row("bad placement", R"("poScreenCenter")", R"("poDefault")",
         R"(TTESTFORM: "placement" has the unknown value "poDefault" (expected poScreenCenter, poDesktopCenter, poMainFormCenter))");
-    row("unknown picture", R"("PicWhitePatch")", R"("PicNowhere")",
-        R"(TTESTFORM: Image1: "picture": unknown picture "PicNowhere" (known: PicCompose, PicRegistration, PicSent, PicStartPage, PicWhitePatch))");
+    QTest::newRow("unknown picture") << QStringLiteral(R"("PicWhitePatch")") << QStringLiteral(R"("PicNowhere")")
+                                     << QStringLiteral(
+                                            R"(TTESTFORM: Image1: "picture": unknown picture "PicNowhere" (known: %1))")
+                                            .arg(KnownPictureNames());
     row("field of another kind", R"("picture": "PicWhitePatch")", R"("picture": "PicWhitePatch", "caption": "x")",
         R"(TTESTFORM: Image1: "caption" is not a field of TImage)");
     row("misspelt window field", R"("caption": "Проба ")", R"("title": "Проба ")",
