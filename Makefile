@@ -21,9 +21,10 @@ run:
 run-compact:
 	bash scripts/run --compact
 
-# The suite, then the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer,
-# then the offscreen tests and a desktop walk built with ThreadSanitizer, then a short run
-# of every fuzzer (FUZZ_SECONDS each).
+# All six stages of scripts/test in turn: the C++ files' layout (clang-format), the suite,
+# the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer, the offscreen
+# tests and a desktop walk built with ThreadSanitizer, a short run of every fuzzer
+# (FUZZ_SECONDS each), and both editions built for Windows and tested under Wine.
 test:
 	bash scripts/test
 
@@ -67,11 +68,12 @@ pictures:
 	bash scripts/install-deps --build-only --pictures
 	/usr/bin/python3 tools/render-pictures
 
-# The README's screenshots: the offscreen grabs of both editions' four steps, at a
-# desktop scale of 1 and, as step<n>-<scale>x.png, of 1.5 and 2.
+# The README's screenshots: the offscreen grabs of both editions' steps, as many as the
+# roster has (build/layouts/steps.json), at a desktop scale of 1 and, as
+# step<n>-<scale>x.png, of 1.5 and 2.
 screenshots: build
 	ctest --preset $(PRESET) -R '^tst_seams_'
-	for n in 1 2 3 4; do \
+	for n in $$(seq $$(grep -c '"layout"' build/layouts/steps.json)); do \
 		cp build/grabs/seams-wide-step$$n.png docs/screenshots/step$$n.png; \
 		cp build/grabs/seams-compact-step$$n.png docs/screenshots/compact-step$$n.png; \
 		for s in 1.5 2; do \

@@ -7,6 +7,19 @@
 #include <QApplication>
 #include <QTest>
 
+// A check this system lacks what for (`why` names it): skipped, but failed under CI
+// (CI=true) on Linux, where scripts/install-deps installs everything the tests need.
+#ifdef Q_OS_LINUX
+#define MAILTRAINER_SKIP_UNLESS_CI(why)                                         \
+    do {                                                                        \
+        if (qEnvironmentVariable("CI") == QLatin1String("true"))                \
+            QFAIL(qPrintable(QStringLiteral("cannot run under CI: ") + (why))); \
+        QSKIP(qPrintable(why));                                                 \
+    } while (false)
+#else
+#define MAILTRAINER_SKIP_UNLESS_CI(why) QSKIP(qPrintable(why))
+#endif
+
 #define MAILTRAINER_TEST_MAIN(TestClass)                 \
     int main(int argc, char *argv[])                     \
     {                                                    \

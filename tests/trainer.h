@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QRegion>
 #include <QScreen>
@@ -66,16 +67,23 @@ inline bool IsSolid(const QImage &image, const QRect &area, QRgb colour, QString
     return true;
 }
 
-// The pixels a label's letters cover, rendered the way the label renders them.
+// The pixels a label's letters cover: its caption in its font, drawn by Qt's own label
+// black on white from the top-left corner; every other pixel is white.
 inline QImage InkOf(const TLabel &label)
 {
-    QImage ink(label.size(), QImage::Format_RGB32);
-    ink.fill(Qt::white);
-    QPainter painter(&ink);
-    painter.setFont(label.font());
-    painter.setPen(Qt::black);
-    painter.drawText(QPoint(0, label.fontMetrics().ascent()), label.Caption());
-    return ink;
+    QLabel plain;
+    plain.setTextFormat(Qt::PlainText);
+    plain.setText(label.Caption());
+    plain.setFont(label.font());
+    plain.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    plain.setContentsMargins(0, 0, 0, 0);
+    plain.setAutoFillBackground(true);
+    QPalette palette = plain.palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    plain.setPalette(palette);
+    plain.resize(label.size());
+    return plain.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 // The part of `area` not covered by any of the window's native controls, which lie above

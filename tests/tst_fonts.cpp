@@ -57,7 +57,8 @@ void TestFonts::pitchAndQuality()
     if (monospaced && std::none_of(families.begin(), families.end(), [](const QString &family) {
             return QFontDatabase::isFixedPitch(family);
         }))
-        QSKIP("the system has no fixed-pitch face to stand in");
+        MAILTRAINER_SKIP_UNLESS_CI(
+            QStringLiteral("the system has no fixed-pitch face to stand in: install fonts-dejavu-core"));
     QCOMPARE(metrics.horizontalAdvance(QLatin1Char('i')) == metrics.horizontalAdvance(QLatin1Char('W')), monospaced);
 
     QImage drawn(200, 30, QImage::Format_RGB32);

@@ -7,6 +7,7 @@
 #include "inputclock.h"
 
 #include <QKeyEvent>
+#include <QSignalSpy>
 
 namespace {
 
@@ -37,9 +38,20 @@ void ShowReady(TForm *form, TButton *button, TInputClock &clock)
     clock.now += TInputGuard::kKeyGuard;
 }
 
+// One key event of a row: sent through the window, as the window system sends it, or
+// to the button itself; after it the focus may move to the window's first box.
+struct KeyEventOf {
+    QEvent::Type type;
+    KeyStroke stroke;
+    bool autoRepeat = false;
+    bool toButton = false;
+    bool focusMovesAway = false;
+};
+
 }  // namespace
 
 Q_DECLARE_METATYPE(KeyStroke)
+Q_DECLARE_METATYPE(QList<KeyEventOf>)
 
 class TestKeys : public QObject {
     Q_OBJECT
@@ -87,42 +99,36 @@ void TestKeys::secondPressCannotSkipTheNextStep()
 
 void TestKeys::strayKeyEventsPressNothing_data()
 {
-    QTest::addColumn<int>("kind");
-    QTest::newRow("auto-repeated press and release") << 0;
-    QTest::newRow("release of a press made elsewhere") << 1;
-    QTest::newRow("press, focus moves away, release") << 2;
-    QTest::newRow("Ctrl+Return") << 3;
+    QTest::addColumn<QList<KeyEventOf>>("events");
+    const KeyStroke returnKey{Qt::Key_Return, Qt::NoModifier}, ctrlReturn{Qt::Key_Return, Qt::ControlModifier};
+    const auto press = QEvent::KeyPress, release = QEvent::KeyRelease;
+    QTest::newRow("auto-repeated press and release")
+        << QList<KeyEventOf>{{press, returnKey, true}, {release, returnKey, true}};
+    QTest::newRow("release of a press made elsewhere") << QList<KeyEventOf>{{release, returnKey}};
+    // Sent to the button itself: the window would hand the release to the box.
+    QTest::newRow("press, focus moves away, release")
+        << QList<KeyEventOf>{{press, returnKey, false, true, true}, {release, returnKey, false, true}};
+    QTest::newRow("Ctrl+Return") << QList<KeyEventOf>{{press, ctrlReturn}, {release, ctrlReturn}};
 }
 
 void TestKeys::strayKeyEventsPressNothing()
 {
-    QFETCH(int, kind);
-    const KeyStroke returnKey{Qt::Key_Return, Qt::NoModifier};
+    QFETCH(QList<KeyEventOf>, events);
     TInputClock clock;
     TTrainer trainer;
     ShowReady(Form2, Form2->Button1, clock);
-    TButton *button = Form2->Button1;
-    switch (kind) {
-    case 0:
-        Send(Form2, QEvent::KeyPress, returnKey, true);
-        Send(Form2, QEvent::KeyRelease, returnKey, true);
-        break;
-    case 1:
-        Send(Form2, QEvent::KeyRelease, returnKey);
-        break;
-    case 2: {
-        // Sent to the button itself: the window would hand the release to the box.
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QApplication::sendEvent(button, &press);
-        Form2->Edit1->setFocus();
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
-        QApplication::sendEvent(button, &release);
-        break;
+    QSignalSpy clicks(Form2->Button1, &QPushButton::clicked);
+    for (const KeyEventOf &e : events) {
+        if (e.toButton) {
+            QKeyEvent event(e.type, e.stroke.key, e.stroke.modifiers, QString(), e.autoRepeat);
+            QApplication::sendEvent(Form2->Button1, &event);
+        } else {
+            Send(Form2, e.type, e.stroke, e.autoRepeat);
+        }
+        if (e.focusMovesAway)
+            Form2->Edit1->setFocus();
     }
-    case 3:
-        Stroke(Form2, {Qt::Key_Return, Qt::ControlModifier});
-        break;
-    }
+    QCOMPARE(clicks.count(), 0);
     QVERIFY(!Form3->isVisible());
     QVERIFY(Form2->isVisible());
 }
@@ -134,18 +140,17 @@ void TestKeys::heldKeyPressesOnce()
     const KeyStroke returnKey{Qt::Key_Return, Qt::NoModifier};
     TInputClock clock;
     TTrainer trainer;
-    int clicks = 0;
     ShowReady(Form1, Form1->Button1, clock);
-    QObject::connect(Form1->Button1, &QPushButton::clicked, [&clicks] { ++clicks; });
+    QSignalSpy clicks(Form1->Button1, &QPushButton::clicked);
     Send(Form1, QEvent::KeyPress, returnKey);
     for (int i = 0; i < 10; ++i) {
         Send(Form1, QEvent::KeyRelease, returnKey, true);
         Send(Form1, QEvent::KeyPress, returnKey, true);
     }
-    QCOMPARE(clicks, 0);
+    QCOMPARE(clicks.count(), 0);
     QVERIFY(Form1->Button1->isDown());
     Send(Form1, QEvent::KeyRelease, returnKey);
-    QCOMPARE(clicks, 1);
+    QCOMPARE(clicks.count(), 1);
     QVERIFY(Form2->isVisible() && !Form1->isVisible());
 }
 

@@ -3,6 +3,8 @@
 
 #include "testmain.h"
 #include "layoutfiles.h"
+#include "picturelist.h"
+#include "valuenames.h"
 
 #include "window/tform.h"
 
@@ -80,7 +82,7 @@ void TestLayoutLoader::fixtureLoadsEveryField()
     QVERIFY2(layout, qPrintable(layout.Error()));
     QCOMPARE(layout->caption, QStringLiteral("Проба "));
     QCOMPARE(layout->clientSize, QSize(100, 80));
-    QCOMPARE(int(layout->borderStyle), int(TBorderStyle::bsSingle));
+    QCOMPARE(layout->borderStyle, TBorderStyle::bsSingle);
     QCOMPARE(layout->controls.size(), size_t(2));
     const TControlLayout &image = layout->controls[0];
     QCOMPARE(image.left, -8);
@@ -116,8 +118,10 @@ void TestLayoutLoader::brokenLayoutsAreRefused_data()
         R"(TTESTFORM: "border style" has the unknown value "bsDialog" (expected bsSingle, bsToolWindow, bsSizeable))");
     row("bad placement", R"("poScreenCenter")", R"("poDefault")",
         R"(TTESTFORM: "placement" has the unknown value "poDefault" (expected poScreenCenter, poDesktopCenter, poMainFormCenter))");
-    row("unknown picture", R"("PicWhitePatch")", R"("PicNowhere")",
-        R"(TTESTFORM: Image1: "picture": unknown picture "PicNowhere" (known: PicCompose, PicRegistration, PicSent, PicStartPage, PicWhitePatch))");
+    QTest::newRow("unknown picture") << QStringLiteral(R"("PicWhitePatch")") << QStringLiteral(R"("PicNowhere")")
+                                     << QStringLiteral(
+                                            R"(TTESTFORM: Image1: "picture": unknown picture "PicNowhere" (known: %1))")
+                                            .arg(KnownPictureNames());
     row("field of another kind", R"("picture": "PicWhitePatch")", R"("picture": "PicWhitePatch", "caption": "x")",
         R"(TTESTFORM: Image1: "caption" is not a field of TImage)");
     row("misspelt window field", R"("caption": "Проба ")", R"("title": "Проба ")",
@@ -156,6 +160,10 @@ void TestLayoutLoader::brokenLayoutsAreRefused_data()
         R"(TTESTFORM: Image1: "width" must be from 0 to 16384)");
     row("control left at the 32-bit limit", R"("left": 10, "top": 10,)", R"("left": 2147483647, "top": 10,)",
         R"(TTESTFORM: Button1: "left" must be from -16384 to 16384)");
+    row("two controls at one place in the tab chain", R"("click handler": "Button1Click" })",
+        R"("click handler": "Button1Click" },
+    { "kind": "TEdit", "name": "Edit1", "left": 0, "top": 0, "width": 10, "height": 10, "tab order": 0 })",
+        R"(TTESTFORM: Edit1: "tab order" 0 is taken by Button1)");
     row("focusable control outside the window", R"("left": 10, "top": 10,)", R"("left": 100, "top": 10,)",
         R"(TTESTFORM: Button1: lies outside the 100 x 80 client area, but takes the focus: it must be at least partly inside)");
     row("huge font", R"("height": -16)", R"("height": -1e9)",

@@ -3,6 +3,7 @@
 // by their header when loaded or when a window that shows them is shown.
 
 #include "boxcloser.h"
+#include "picturelist.h"
 #include "testmain.h"
 
 #include "base/failure.h"
@@ -42,12 +43,13 @@ void TestPictures::storedPicturesDecode_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("kind");
     QTest::addColumn<bool>("doubleSize");
-    QTest::newRow("start page") << "PicStartPage" << int(TGraphicKind::Bitmap) << true;
-    QTest::newRow("registration") << "PicRegistration" << int(TGraphicKind::JpegImage) << true;
-    QTest::newRow("compose") << "PicCompose" << int(TGraphicKind::JpegImage) << true;
-    QTest::newRow("sent") << "PicSent" << int(TGraphicKind::JpegImage) << true;
-    // Of one colour: drawn at any scale as it is.
-    QTest::newRow("white patch") << "PicWhitePatch" << int(TGraphicKind::JpegImage) << false;
+    // Every listed picture; the white patch, of one colour, is drawn at any scale as it is.
+    for (const TListedPicture &picture : ListedPictures()) {
+        const bool bitmap = picture.file.endsWith(QLatin1String(".bmp"));
+        QTest::newRow(qPrintable(picture.name))
+            << picture.name << int(bitmap ? TGraphicKind::Bitmap : TGraphicKind::JpegImage)
+            << !picture.doubleSize.isEmpty();
+    }
 }
 
 void TestPictures::storedPicturesDecode()
@@ -59,11 +61,11 @@ void TestPictures::storedPicturesDecode()
     TResult<TGraphicRef> picture = store.Get(name);
     QVERIFY2(picture, qPrintable(picture.Error()));
     QCOMPARE(int((*picture)->Kind()), kind);
-    QCOMPARE((*picture)->Image().size(), QSize(948, 673));
+    QCOMPARE((*picture)->Image().size(), ListedPictureSize());
     const TGraphic *twice = (*picture)->DoubleSize();
     QCOMPARE(twice != nullptr, doubleSize);
     if (twice)
-        QCOMPARE(twice->Image().size(), QSize(1896, 1346));
+        QCOMPARE(twice->Image().size(), ListedPictureSize() * 2);
 }
 
 void TestPictures::decodedOnceAndShared()
@@ -229,9 +231,7 @@ void TestPictures::unknownNameListsTheKnownOnes()
     TPictureStore store;
     TResult<TGraphicRef> picture = store.Get(QStringLiteral("PicNowhere"));
     QVERIFY(!picture);
-    QCOMPARE(picture.Error(),
-             QStringLiteral("unknown picture \"PicNowhere\" (known: PicCompose, "
-                            "PicRegistration, PicSent, PicStartPage, PicWhitePatch)"));
+    QCOMPARE(picture.Error(), QStringLiteral("unknown picture \"PicNowhere\" (known: %1)").arg(KnownPictureNames()));
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include "window/placement.h"
 
 Q_DECLARE_METATYPE(TPlacementRequest)
+Q_DECLARE_METATYPE(TScreenInfo)
 
 namespace {
 
@@ -63,6 +64,8 @@ private slots:
     void place();
     void desktopCentre_data();
     void desktopCentre();
+    void keptReachable_data();
+    void keptReachable();
 };
 
 void TestPlacement::place_data()
@@ -181,6 +184,47 @@ void TestPlacement::desktopCentre_data()
 }
 
 void TestPlacement::desktopCentre() { place(); }
+
+// A shown window whose screens change under it: only the reachability rule applies,
+// to the monitor its corner lies on.
+void TestPlacement::keptReachable_data()
+{
+    QTest::addColumn<QPoint>("corner");
+    QTest::addColumn<QSize>("client");
+    QTest::addColumn<QMargins>("frame");
+    QTest::addColumn<TScreenInfo>("screens");
+    QTest::addColumn<QPoint>("expected");
+    const QMargins frame(1, 20, 1, 1);
+    const TScreenInfo vga = OneScreen(1024, 768);
+    QTest::newRow("fits: stays") << QPoint(3, 31) << QSize(1018, 706) << frame << vga << QPoint(3, 31);
+    QTest::newRow("screen shrunk under it: moved back left and up, frame included")
+        << QPoint(451, 167) << QSize(1018, 706) << frame << vga << QPoint(1024 - 1020, 768 - 727);
+    QTest::newRow("only past the bottom: moved up alone")
+        << QPoint(3, 100) << QSize(1018, 706) << frame << vga << QPoint(3, 768 - 727);
+    QTest::newRow("larger than the screen: its top-left corner on it")
+        << QPoint(50, 50) << QSize(1024, 712) << frame << OneScreen(800, 600) << QPoint(0, 0);
+    QTest::newRow("title bar above the screen: moved down onto it")
+        << QPoint(100, -40) << QSize(400, 300) << frame << vga << QPoint(100, 0);
+    TScreenInfo panelBelow = vga;
+    panelBelow.available = {QRect(0, 0, 1024, 728)};
+    QTest::newRow("over a panel: moved up above it")
+        << QPoint(3, 31) << QSize(1018, 706) << frame << panelBelow << QPoint(3, 728 - 727);
+    QTest::newRow("on the right-hand monitor: pushed back inside that one, not the primary")
+        << QPoint(3000, 900) << QSize(944, 653) << frame << ThreeScreens(std::nullopt)
+        << QPoint(3200 - 946, 1080 - 674);
+    QTest::newRow("no screens known: unchanged")
+        << QPoint(5000, 5000) << QSize(400, 300) << frame << TScreenInfo() << QPoint(5000, 5000);
+}
+
+void TestPlacement::keptReachable()
+{
+    QFETCH(QPoint, corner);
+    QFETCH(QSize, client);
+    QFETCH(QMargins, frame);
+    QFETCH(TScreenInfo, screens);
+    QFETCH(QPoint, expected);
+    QCOMPARE(KeepReachable(corner, client, frame, screens), expected);
+}
 
 void TestPlacement::place()
 {

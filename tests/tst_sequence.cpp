@@ -18,14 +18,17 @@ namespace {
 
 void Press(TButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
 
+// Each step goes on by its Button1.
+TButton *ButtonOf(int step) { return StepForms().at(step - 1)->findChild<TButton *>(QStringLiteral("Button1")); }
+
 }  // namespace
 
 class TestSequence : public QObject {
     Q_OBJECT
 private slots:
     void eachButtonLeadsOn();
-    void spaceOnFocusedButtonLeadsOn();
-    void closingStep1EndsTheProgram();
+    void keyOnTheFocusedButtonLeadsOn_data();
+    void keyOnTheFocusedButtonLeadsOn();
     void closingTheLastVisibleStepEndsTheProgram_data();
     void closingTheLastVisibleStepEndsTheProgram();
     void closingAStepWhileAnotherShowsOnlyHidesIt();
@@ -36,50 +39,77 @@ private slots:
     void runGivesTheLoopsExitCode();
 };
 
+// The whole walk by mouse, every field left empty (nothing is checked): each step shows
+// the next and hides itself, and the last one ends the program.
 void TestSequence::eachButtonLeadsOn()
 {
     TTrainer trainer;
     bool ended = RunEndsByItself([] {
-        QVERIFY(Form1->isVisible());
-        Press(Form1->Button1);
-        QVERIFY(Form2->isVisible() && !Form1->isVisible());
-        Press(Form2->Button1);  // every field empty: nothing is checked
-        QVERIFY(Form3->isVisible() && !Form2->isVisible());
-        Press(Form3->Button1);
-        QVERIFY(Form4->isVisible() && !Form3->isVisible());
-        Press(Form4->Button1);
-        QVERIFY(!Form4->isVisible());
+        for (int step = 1; step <= kStepCount; ++step) {
+            TForm *const form = StepForms()[step - 1];
+            QVERIFY(form->isVisible());
+            Press(ButtonOf(step));
+            QVERIFY(!form->isVisible());
+            if (step < kStepCount)
+                QVERIFY(StepForms()[step]->isVisible());
+        }
     });
     QVERIFY(ended);
-    QVERIFY(!Form1->isVisible() && !Form2->isVisible() && !Form3->isVisible() && !Form4->isVisible());
+    for (const TForm *form : StepForms())
+        QVERIFY(!form->isVisible());
 }
 
-void TestSequence::spaceOnFocusedButtonLeadsOn()
+void TestSequence::keyOnTheFocusedButtonLeadsOn_data()
 {
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::newRow("Space on step 1") << 1 << int(Qt::Key_Space) << Qt::KeyboardModifiers();
+    QTest::newRow("Return on step 1") << 1 << int(Qt::Key_Return) << Qt::KeyboardModifiers();
+    QTest::newRow("keypad Enter on step 3") << 3 << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier);
+    QTest::newRow("Return on step 4, the last: the program ends")
+        << kStepCount << int(Qt::Key_Return) << Qt::KeyboardModifiers();
+}
+
+// A key on the step's button, once its guard has run out, acts as a click does: the next
+// step shows, or the last one ends the program. The steps before it are clicked through.
+void TestSequence::keyOnTheFocusedButtonLeadsOn()
+{
+    QFETCH(int, step);
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
     TInputClock clock;
     TTrainer trainer;
-    Form1->Show();
-    QVERIFY(QTest::qWaitForWindowActive(Form1));
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(Form1->Button1));
-    clock.now += TInputGuard::kKeyGuard;
-    QVERIFY(Form1->InputGuard().AcceptsKeys());
-    QTest::keyClick(Form1->Button1, Qt::Key_Space);
-    QTRY_VERIFY(Form2->isVisible());
-    QVERIFY(!Form1->isVisible());
-}
-
-void TestSequence::closingStep1EndsTheProgram()
-{
-    TTrainer trainer;
-    QVERIFY(RunEndsByItself([] { Form1->Close(); }));
+    TForm *const form = StepForms()[step - 1];
+    TButton *const button = ButtonOf(step);
+    const auto pressKey = [&] {
+        for (int before = 1; before < step; ++before)
+            Press(ButtonOf(before));
+        QVERIFY(form->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        button->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(button));
+        clock.now += TInputGuard::kKeyGuard;
+        QVERIFY(form->InputGuard().AcceptsKeys());
+        QTest::keyClick(button, Qt::Key(key), modifiers);
+    };
+    if (step == kStepCount) {
+        QVERIFY(RunEndsByItself(pressKey));
+        QVERIFY(!form->isVisible());
+        return;
+    }
+    Form1->Show();  // as the event loop's start shows it
+    pressKey();
+    QTRY_VERIFY(StepForms()[step]->isVisible());
+    QVERIFY(!form->isVisible());
+    QVERIFY(!Application->Terminated());
 }
 
 void TestSequence::closingTheLastVisibleStepEndsTheProgram_data()
 {
     QTest::addColumn<int>("step");
-    QTest::newRow("step 2") << 2;
-    QTest::newRow("step 3") << 3;
-    QTest::newRow("step 4") << 4;
+    for (int step = 1; step <= kStepCount; ++step)
+        QTest::addRow("step %d", step) << step;
 }
 
 void TestSequence::closingTheLastVisibleStepEndsTheProgram()
@@ -87,9 +117,8 @@ void TestSequence::closingTheLastVisibleStepEndsTheProgram()
     QFETCH(int, step);
     TTrainer trainer;
     QVERIFY(RunEndsByItself([step] {
-        TButton *buttons[] = {Form1->Button1, Form2->Button1, Form3->Button1};
-        for (int i = 0; i < step - 1; ++i)
-            Press(buttons[i]);
+        for (int before = 1; before < step; ++before)
+            Press(ButtonOf(before));
         TForm *const form = StepForms()[step - 1];
         QVERIFY(form->isVisible());
         form->Close();  // the title bar's close

@@ -1,5 +1,6 @@
-// Step 1 as its layout builds it: the start page behind a button on its
-// create-a-mailbox link. The window itself and its picture are in tst_stepwindows.
+// Step 1, the start page behind a button on its create-a-mailbox link: the button has
+// the focus and shows it from the first drawing. The window, its controls and its
+// picture as the layout gives them are in tst_stepwindows.
 
 #include "testmain.h"
 #include "trainer.h"
@@ -10,21 +11,9 @@ class TestStep1 : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { QDir().mkpath(qEnvironmentVariable("GRAB_DIR")); }
-    void controls();
     void focusOnButtonWhenShown();
     void focusFrameDrawnFromTheStart();
-    void pictureIsInert();
 };
-
-void TestStep1::controls()
-{
-    TTrainer trainer;
-    QCOMPARE(Form1->Image1->geometry(), QRect(40, 16, 952, 658));
-    QCOMPARE(Form1->Button1->geometry(), QRect(864, 104, 105, 25));
-    QCOMPARE(Form1->Button1->text(), QStringLiteral("Завести ящик"));
-    QCOMPARE(Form1->Button1->font(), Form1->font());  // the window font
-    QVERIFY(Form1->Label1 == nullptr);                // no credit line in this edition
-}
 
 void TestStep1::focusOnButtonWhenShown()
 {
@@ -57,18 +46,6 @@ void TestStep1::focusFrameDrawnFromTheStart()
                             .arg(changed.y())
                             .arg(changed.width())
                             .arg(changed.height())));
-}
-
-void TestStep1::pictureIsInert()
-{
-    TTrainer trainer;
-    Form1->Show();
-    QVERIFY(QTest::qWaitForWindowExposed(Form1));
-    // The sign-in panel and search bar drawn in the picture are only pixels.
-    for (QPoint point : {QPoint(800, 150), QPoint(400, 300), QPoint(100, 100)})
-        QTest::mouseClick(Form1->Image1, Qt::LeftButton, {}, point);
-    QVERIFY(Form1->isVisible());
-    QVERIFY(!Form2->isVisible());
 }
 
 MAILTRAINER_TEST_MAIN(TestStep1)

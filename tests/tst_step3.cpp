@@ -1,6 +1,8 @@
 // Step 3, writing a letter: recipient, subject and a free-text box on the compose
-// page, in the one window the learner may resize.
+// page, in the one window the learner may resize. Its controls and tab chain as the
+// layout gives them are in tst_stepwindows.
 
+#include "layoutjson.h"
 #include "testmain.h"
 #include "trainer.h"
 
@@ -12,50 +14,11 @@ class TestStep3 : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { QDir().mkpath(qEnvironmentVariable("GRAB_DIR")); }
-    void controls();
-    void tabChain();
     void memoWrapsAndBreaksLines();
     void memoLeavesTabToFocus();
     void longTextKeepsTheCaretInView();
     void resizingMovesNothing();
-    void sendWithEverythingEmpty();
 };
-
-void TestStep3::controls()
-{
-    TTrainer trainer;
-    const std::pair<QWidget *, QRect> bounds[] = {
-        {Form3->Image1, {40, 0, 949, 600}},   {Form3->Edit1, {336, 136, 482, 26}}, {Form3->Edit2, {336, 176, 485, 26}},
-        {Form3->Button1, {296, 88, 110, 40}}, {Form3->Image2, {408, 88, 333, 31}}, {Form3->Memo1, {296, 216, 638, 364}},
-        {Form3->Image3, {944, 216, 45, 168}},
-    };
-    for (const auto &[control, rect] : bounds)
-        QCOMPARE(control->geometry(), rect);
-    QCOMPARE(Form3->Button1->text(), QStringLiteral("Отправить"));
-    QVERIFY(Form3->Button1->font().bold());
-    QVERIFY(!Form3->Edit1->font().bold());
-    for (QWidget *box : {static_cast<QWidget *>(Form3->Edit1), static_cast<QWidget *>(Form3->Edit2),
-                         static_cast<QWidget *>(Form3->Memo1)}) {
-        QCOMPARE(box->font().families().value(0), QStringLiteral("Liberation Sans"));
-        QCOMPARE(box->font().pixelSize(), 16);
-    }
-    QCOMPARE(Form3->Memo1->layoutDirection(), Qt::LeftToRight);
-    QVERIFY(Form3->Memo1->toPlainText().isEmpty());
-}
-
-void TestStep3::tabChain()
-{
-    TTrainer trainer;
-    Form3->Show();
-    QVERIFY(QTest::qWaitForWindowActive(Form3));
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(Form3->Edit1));
-    QStringList seen = {QApplication::focusWidget()->objectName()};
-    for (int i = 0; i < 4; ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        seen << QApplication::focusWidget()->objectName();
-    }
-    QCOMPARE(seen, (QStringList{"Edit1", "Edit2", "Button1", "Memo1", "Edit1"}));
-}
 
 void TestStep3::memoWrapsAndBreaksLines()
 {
@@ -113,28 +76,28 @@ void TestStep3::resizingMovesNothing()
     const QList<QWidget *> controls = Form3->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
     for (QWidget *control : controls)
         before << control->geometry();
-    for (QSize size : {QSize(1200, 800), QSize(700, 500), QSize(1024, 712)}) {
+    const QSize laidOut = ClientSizeOf(StepLayout(3));
+    QCOMPARE(Form3->size(), laidOut);
+    const QSize enlarged = laidOut + QSize(176, 88);
+    for (QSize size : {enlarged, QSize(700, 500), laidOut}) {
         Form3->resize(size);
         QTRY_COMPARE(Form3->size(), size);
         for (int i = 0; i < controls.size(); ++i)
             QCOMPARE(controls[i]->geometry(), before[i]);
     }
-    Form3->resize(1200, 800);
-    QTRY_COMPARE(Form3->size(), QSize(1200, 800));
+    Form3->resize(enlarged);
+    QTRY_COMPARE(Form3->size(), enlarged);
     const QImage shown = GrabWindow(*Form3, QStringLiteral("step3-enlarged"));
+    // What the window gained shows its own colour, as does all else beside the controls.
     QString where;
     const QRgb background = Form3->palette().color(QPalette::Window).rgb();
-    QVERIFY2(IsSolid(shown, QRect(989, 0, 211, 800), background, &where), qPrintable(where));
-    QVERIFY2(IsSolid(shown, QRect(0, 712, 1200, 88), background, &where), qPrintable(where));
-}
-
-void TestStep3::sendWithEverythingEmpty()
-{
-    TTrainer trainer;
-    Form3->Show();
-    QTest::mouseClick(Form3->Button1, Qt::LeftButton);
-    QVERIFY(Form4->isVisible());
-    QVERIFY(!Form3->isVisible());
+    QRegion bare = QRegion(Form3->rect());
+    for (QWidget *control : controls)
+        bare -= control->geometry();
+    QVERIFY(bare.contains(QRect(laidOut.width(), 0, enlarged.width() - laidOut.width(), enlarged.height())));
+    QVERIFY(bare.contains(QRect(0, laidOut.height(), enlarged.width(), enlarged.height() - laidOut.height())));
+    for (const QRect &part : bare)
+        QVERIFY2(IsSolid(shown, part, background, &where), qPrintable(where));
 }
 
 MAILTRAINER_TEST_MAIN(TestStep3)

@@ -5,8 +5,6 @@
 #include "testmain.h"
 #include "trainer.h"
 
-#include "controls/fonts.h"
-
 #include <QClipboard>
 #include <QFontDatabase>
 #include <QKeyEvent>
@@ -63,13 +61,22 @@ QWidget *BoxNamed(const QString &name)
     return nullptr;
 }
 
-// The layout's font for the box, made as every control's font is made.
-QFont LayoutFontOf(const QWidget &box)
+// A plain font of the face the box draws with (which face stands in for the layout's is
+// tst_fonts' concern), at the layout's size and weight: Qt's defaults for everything
+// else, so whatever the program adds to its fonts beyond the hinting shows as a difference.
+QFont ReferenceFontOf(const QWidget &box)
 {
     const auto *window = static_cast<const TForm *>(box.window());
     for (const TControlLayout &control : window->Layout().controls) {
-        if (control.name == box.objectName() && control.font)
-            return ToQFont(*control.font);
+        if (control.name != box.objectName() || !control.font)
+            continue;
+        QFont font(box.font().families().value(0));
+        font.setPixelSize(-control.font->height);
+        font.setBold(control.font->style.bold);
+        font.setItalic(control.font->style.italic);
+        // The program pins the hinting so that glyphs keep their shape on every desktop.
+        font.setHintingPreference(QFont::PreferVerticalHinting);
+        return font;
     }
     qFatal("%s has no font of its own in its layout", qPrintable(box.objectName()));
 }
@@ -87,7 +94,7 @@ std::unique_ptr<QWidget> PlainBoxLike(const QWidget &box)
         plain = std::move(memo);
     }
     plain->resize(box.size());
-    plain->setFont(LayoutFontOf(box));
+    plain->setFont(ReferenceFontOf(box));
     plain->setPalette(box.palette());
     return plain;
 }
@@ -175,8 +182,8 @@ void TestTypedText::drawnAsQtDrawsIt()
     QFETCH(uint, needs);
     QFETCH(QString, face);
     if (needs && !SomeFaceHas(needs))
-        QSKIP(qPrintable(QStringLiteral("no face on this system has U+%1: install %2")
-                             .arg(QString::number(needs, 16).toUpper(), face)));
+        MAILTRAINER_SKIP_UNLESS_CI(QStringLiteral("no face on this system has U+%1: install %2")
+                                       .arg(QString::number(needs, 16).toUpper(), face));
 
     TTrainer trainer;
     QWidget *control = BoxNamed(box);

@@ -19,8 +19,11 @@ window manager, driven by real input.
       reads every step as a screen reader does and goes on by the buttons' Press action:
       each window is a frame named by its title and announced by it as it comes to the
       front, the focus then moves into the first field, every field has its name (the
-      caption it stands under labels it on step 2), and each page picture, step 4's above
-      all, says what it shows.
+      caption it stands under labels it on step 2), and each page picture says what it
+      shows.
+Every step's title, size, frame, button, first box and tab chain comes from the built
+layouts (stepimages), where the steps go from the program's own placement rules
+(place-window), the input guard's time from ui/window/inputguard.h.
   twice EDITION --keys "Return Return" | --hold Return
       Presses step 3's «Отправить» from the keyboard the way a hasty hand does: a key
       pressed twice in quick succession, or held until it repeats. Step 4 must show and
@@ -44,9 +47,12 @@ window manager, driven by real input.
 
 import contextlib
 import os
+import re
 import shlex
+import subprocess
 import sys
 import time
+from collections.abc import Mapping, Sequence
 from dataclasses import dataclass
 
 sys.dont_write_bytecode = True  # keep the source tree clean
@@ -55,83 +61,140 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from atspi import AccessibilityBus  # noqa: E402
 from checks import Checks, argument_parser, run  # noqa: E402
 from desktop import Desktop, Failure, Program, poll  # noqa: E402
-from stepimages import step_images  # noqa: E402
-
-TITLES = ("Регистрация почтового ящика. Шаг 1.",
-          "Регистрация почтового ящика. Шаг2. ",
-          "Шаг3. Использование почты.",
-          "Шаг4.")
+from stepimages import layouts_folder, step_images, step_layouts  # noqa: E402
 
 ICON_SIZES = {(s, s) for s in (256, 128, 64, 48, 32, 16)}
 
 
 @dataclass
 class Step:
+    """What a step's layout says that the walks check and use."""
     number: int
+    title: str
     client: tuple  # client width, height
-    placement: str  # "centre" of the screen/desktop, "stored" corner, or "main" window centre
+    placement: str  # the layout's placement mode
+    stored: tuple  # the layout's left and top
     button: tuple  # Button1's client rectangle x, y, w, h
     first_box: tuple = None  # the control typing goes into when the step shows
     tabs_to_button: int = 0  # Tab presses from the first control to Button1
     resizable: bool = False
     tool_window: bool = False
 
-    @property
-    def title(self):
-        return TITLES[self.number - 1]
+
+def _bounds(control):
+    return (control["left"], control["top"], control["width"], control["height"])
 
 
-EDITIONS = {
-    "wide": [
-        Step(1, (1018, 706), "centre", (864, 104, 105, 25)),
-        Step(2, (1024, 712), "centre", (360, 584, 264, 26), first_box=(364, 56, 253, 29), tabs_to_button=8),
-        Step(3, (1024, 712), "centre", (296, 88, 110, 40), first_box=(336, 136, 482, 26), tabs_to_button=2,
-             resizable=True),
-        Step(4, (1018, 693), "centre", (424, 512, 157, 32)),
-    ],
-    "compact": [
-        Step(1, (937, 614), "stored", (824, 96, 105, 25), tool_window=True),
-        Step(2, (944, 653), "main", (304, 576, 264, 26), first_box=(304, 56, 253, 29), tabs_to_button=8),
-        Step(3, (900, 617), "main", (256, 88, 110, 40), first_box=(296, 136, 482, 26), tabs_to_button=2),
-        Step(4, (949, 651), "main", (416, 512, 157, 32)),
-    ],
-}
-COMPACT_STORED = (217, 76)
+def step_of(number, layout):
+    """A step as its layout describes it: the focus starts in the first control of the tab
+    order, and the step goes on by its Button1; no border style means a sizeable window."""
+    controls = {c["name"]: c for c in layout["controls"]}
+    chain = [c["name"] for c in sorted((c for c in layout["controls"] if "tab order" in c),
+                                       key=lambda c: c["tab order"])]
+    border = layout.get("border style", "bsSizeable")
+    return Step(number=number, title=layout["caption"], client=(layout["client width"], layout["client height"]),
+                placement=layout["placement"], stored=(layout["left"], layout["top"]),
+                button=_bounds(controls["Button1"]),
+                first_box=None if chain[0] == "Button1" else _bounds(controls[chain[0]]),
+                tabs_to_button=chain.index("Button1"), resizable=border == "bsSizeable",
+                tool_window=border == "bsToolWindow")
+
+
+EXECUTABLES = {"wide": "mailtrainer", "compact": "mailtrainer-compact"}
+
+
+class _Editions(Mapping):
+    """Each edition's steps in roster order, read from its built layouts (stepimages) when
+    first asked for."""
+
+    def __init__(self):
+        self._steps = {}
+
+    def __iter__(self):
+        return iter(EXECUTABLES)
+
+    def __len__(self):
+        return len(EXECUTABLES)
+
+    def __contains__(self, edition):
+        return edition in EXECUTABLES
+
+    def __getitem__(self, edition):
+        if edition not in EXECUTABLES:
+            raise KeyError(edition)
+        if edition not in self._steps:
+            self._steps[edition] = [step_of(n, layout) for n, layout in enumerate(step_layouts(None, edition), 1)]
+        return self._steps[edition]
+
+
+EDITIONS = _Editions()
+
+
+class _Titles(Sequence):
+    """The steps' titles, the same in both editions."""
+
+    def __getitem__(self, index):
+        return [step.title for step in EDITIONS["wide"]][index]
+
+    def __len__(self):
+        return len(EDITIONS["wide"])
+
+
+TITLES = _Titles()
 SETTLE = 2.0  # seconds a window may take to reach its place once it is framed
 # Share of picture pixels a painted step may show otherwise: none do today, the slack
 # only keeps a stray pixel (a cursor trail) from failing a walk.
 MISMATCH_ALLOWED = 0.001
-EXECUTABLES = {"wide": "mailtrainer", "compact": "mailtrainer-compact"}
-# The program's input guard (ui/window/inputguard.h): a step takes keys once it has shown
-# for half a second, and clicks once the desktop's double-click interval (0.4 s) has passed
-# since the click that showed it. Both start before the step counts as arrived, so input
-# sent this long after the arrival is input the step takes.
-INPUT_GUARD = 0.5
 PRESS_KEYS = {"keys": "space", "keypad": "KP_Enter", "return": "Return"}
 HELD_REPEATS = 5  # how often a hasty hand's held key repeats
 
 
-def half(n):
-    """n / 2 truncated toward zero, as the placement rules divide."""
-    return int(n / 2)
+def _input_guard():
+    """The program's input guard (ui/window/inputguard.h), in seconds: a step takes keys
+    once it has shown for this long, and clicks once the desktop's double-click interval
+    (0.4 s, less) has passed since the click that showed it. Both start before the step
+    counts as arrived, so input sent this long after the arrival is input the step takes."""
+    header = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "ui", "window", "inputguard.h")
+    with open(header, encoding="utf-8") as f:
+        found = re.search(r"kKeyGuard\{(\d+)\}", f.read())
+    if not found:
+        raise Failure(f"no kKeyGuard{{milliseconds}} in {header}")
+    return int(found.group(1)) / 1000
 
 
-def expected_outer(step, screen, main_outer, main_client):
-    if step.placement == "centre":
-        return (half(screen[0] - step.client[0]), half(screen[1] - step.client[1]))
-    if step.placement == "stored":
-        return COMPACT_STORED
-    return (main_outer[0] + half(main_client[0] - step.client[0]),
-            main_outer[1] + half(main_client[1] - step.client[1]))
+INPUT_GUARD = _input_guard()
+
+
+def _placed(*arguments):
+    """The corner place-window (beside the layouts' executables) prints for these
+    arguments: the program's own placement rules, which tst_placement checks case by case."""
+    tool = os.path.join(os.path.dirname(layouts_folder()), "bin", "place-window")
+    done = subprocess.run([tool, *arguments], capture_output=True, text=True)
+    if done.returncode != 0:
+        raise Failure(f"{tool} {' '.join(arguments)} failed: {done.stderr.strip()}")
+    x, y = done.stdout.split()
+    return int(x), int(y)
+
+
+def _frame(extents):
+    """Frame extents (left, right, top, bottom) as place-window takes them."""
+    left, right, top, bottom = extents or (0, 0, 0, 0)
+    return f"{left},{top},{right},{bottom}"
+
+
+def expected_outer(step, screen, main_outer, main_client, extents=None):
+    """Where step's outer corner goes on a screen of that size, by its layout's mode, around
+    the main window (step 1) at main_outer with main_client, frame extents included."""
+    main = "main-form" if step.number == 1 else (
+        f"{main_outer[0]},{main_outer[1]},{main_client[0]},{main_client[1]}" if main_outer else None)
+    return _placed("place", f"{screen[0]}x{screen[1]}", step.placement, f"{step.client[0]}x{step.client[1]}",
+                   f"{step.stored[0]},{step.stored[1]}", _frame(extents), *([main] if main else []))
 
 
 def kept_on_screen(outer, client, extents, screen):
-    """A window reaching past the right or bottom edge moves back just enough, frame
-    included; none is left of or above the screen."""
-    left, right, top, bottom = extents
-    x = min(outer[0], screen[0] - (client[0] + left + right))
-    y = min(outer[1], screen[1] - (client[1] + top + bottom))
-    return (max(x, 0), max(y, 0))
+    """Where a shown window with its frame's corner at outer is moved to lie on the screen."""
+    return _placed("keep", f"{screen[0]}x{screen[1]}", f"{outer[0]},{outer[1]}", f"{client[0]}x{client[1]}",
+                   _frame(extents))
 
 
 def inside(inner, outer):
@@ -174,12 +237,10 @@ class Walker:
         d = self.desktop
         expect = self.checks.expect
         main_client = self.steps[0].client
-        want = expected_outer(step, (d.width, d.height), main_outer, main_client)
         # Framed and shown first; then a moment more in case the program or the window
         # manager still moves it.
         framed = poll(lambda: (f := d.facts(window)).map_state == "viewable" and f.extents is not None and f)
-        if framed:
-            want = kept_on_screen(want, step.client, framed.extents, (d.width, d.height))
+        want = expected_outer(step, (d.width, d.height), main_outer, main_client, framed.extents if framed else None)
         facts = poll(lambda: (f := d.facts(window)).outer == want and f.client_size == step.client and f,
                      timeout=SETTLE) or d.facts(window)
         name = f"step {step.number}"
@@ -506,22 +567,21 @@ def screen_shrinks(args):
     return checks
 
 
-# What a screen reader says for each focusable control, the same in both editions:
-# (role, name, whether the caption it stands under labels it). First the one that has
-# the focus when the step shows.
-SPOKEN = {
-    1: [("push button", "Завести ящик", False)],
-    2: [("text", "Имя", True), ("text", "Фамилия", True), ("text", "Придумайте логин", True),
-        ("password text", "Придумайте пароль", True), ("password text", "Повторите   пароль", True),
-        ("text", "Ответ на контрольный вопрос", True), ("combo box", "Выберите контрольный вопрос", True),
-        ("text", "Введите код с картинки", True), ("push button", "Перейти к использованию почты", False)],
-    3: [("text", "Кому", False), ("text", "Тема", False), ("push button", "Отправить", False),
-        ("text", "Текст письма", False)],
-    4: [("push button", "Выход", False)],
-}
-SENT_PAGE = ("Ваше письмо успешно отправлено",
-             "Страница почты после отправки: вверху отметка «Письмо отправлено», посередине надпись "
-             "«Ваше письмо успешно отправлено» и картинки для оформления почты, ниже кнопка «Выход».")
+ROLES = {"TButton": "push button", "TEdit": "text", "TComboBox": "combo box", "TMemo": "text"}
+
+
+def spoken(layout):
+    """What a screen reader should say for each focusable control of a step, in tab order
+    (the first has the focus when the step shows): (role, name, whether the caption of the
+    label standing for it names it). A button says its caption, a box its accessible name
+    or its label's caption; a password box is a "password text"."""
+    labels = {c["focus control"]: c["caption"] for c in layout["controls"] if "focus control" in c}
+    said = []
+    for c in sorted((c for c in layout["controls"] if "tab order" in c), key=lambda c: c["tab order"]):
+        role = "password text" if "password char" in c else ROLES[c["kind"]]
+        name = c["caption"] if c["kind"] == "TButton" else c.get("accessible name", labels.get(c["name"]))
+        said.append((role, name, c["name"] in labels))
+    return said
 
 
 def screen_reader(args):
@@ -533,14 +593,14 @@ def screen_reader(args):
                     environment={"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}) as p:
         app = bus.application(executable)
         since = 0
-        for step in EDITIONS[args.edition]:
+        for step, layout in zip(EDITIONS[args.edition], step_layouts(args.bin_dir, args.edition)):
             window = bus.shown_window(app, step.title)
             name = f"step {step.number}"
             print(f"{name}: {window.role} {window.name!r}", flush=True)
             expect(window.role == "frame", f"{name}: the window should be a frame, is a {window.role}")
 
-            spoken = SPOKEN[step.number]
-            role, first = spoken[0][:2]
+            said = spoken(layout)
+            role, first = said[0][:2]
             # What a screen reader says as the step appears: the window's title, then the field.
             announcement = [("window:activate", 0, "frame", step.title),
                             ("object:state-changed:focused", 1, role, first)]
@@ -556,8 +616,8 @@ def screen_reader(args):
             for c in controls:
                 print(f"  {c.describe()}", flush=True)
             heard = sorted((c.role, c.name, c.labelled_by == (c.name,)) for c in controls if "focusable" in c.states)
-            expect(heard == sorted(spoken), f"{name}: the focusable controls should be {sorted(spoken)}, "
-                                            f"a screen reader hears {heard}")
+            expect(heard == sorted(said), f"{name}: the focusable controls should be {sorted(said)}, "
+                                          f"a screen reader hears {heard}")
             unnamed = [c.role for c in controls if "focusable" in c.states and not c.name.strip()]
             expect(not unnamed, f"{name}: controls without a name: {unnamed}")
 
@@ -565,9 +625,11 @@ def screen_reader(args):
             expect(len(pictures) == 1 and pictures[0].name and pictures[0].description,
                    f"{name}: the page picture alone should be exposed, with a name and a description; "
                    f"the pictures exposed are {[(c.name, c.description) for c in pictures]}")
-            if step.number == 4 and pictures:
-                expect((pictures[0].name, pictures[0].description) == SENT_PAGE,
-                       f"{name}: the page should say {SENT_PAGE}, says {(pictures[0].name, pictures[0].description)}")
+            page = next(c for c in layout["controls"] if c["name"] == "Image1")
+            told = (page["accessible name"], page["accessible description"])
+            if pictures:
+                expect((pictures[0].name, pictures[0].description) == told,
+                       f"{name}: the page should say {told}, says {(pictures[0].name, pictures[0].description)}")
 
             button = [c for c in controls if c.role == "push button"]
             if not button:

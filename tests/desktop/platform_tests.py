@@ -475,10 +475,8 @@ def requested_position(display, window):
 
 
 def expected_step1(edition, screen):
-    step = EDITIONS[edition][0]
-    if step.placement == "stored":
-        return (217, 76)
-    return (int((screen[0] - step.client[0]) / 2), int((screen[1] - step.client[1]) / 2))
+    """Where the placement rules put step 1 before any frame is known."""
+    return expected_outer(EDITIONS[edition][0], screen, None, None)
 
 
 def xwayland(args):
@@ -524,7 +522,10 @@ def bare_session(args):
     executable = os.path.join(args.bin_dir, "mailtrainer")
     with Desktop(1280, 1024) as d, tempfile.TemporaryDirectory() as work:
         env = {k: v for k, v in d.environment().items() if k != "DBUS_SESSION_BUS_ADDRESS"}
-        env.update(HOME="/nonexistent/home", XDG_RUNTIME_DIR="/nonexistent/run", QT_QPA_PLATFORM="xcb")
+        # Each under a folder that does not exist, inside this test's own: whoever runs it,
+        # and whatever was run before, the runtime folder cannot be made.
+        env.update(HOME=os.path.join(work, "no-home", "home"), XDG_RUNTIME_DIR=os.path.join(work, "no-run", "run"),
+                   QT_QPA_PLATFORM="xcb")
         # A build with the leak checker would stop at exit: it cannot work under a tracer.
         env["ASAN_OPTIONS"] = ":".join(filter(None, (env.get("ASAN_OPTIONS"), "detect_leaks=0")))
         trace = os.path.join(work, "execve")

@@ -13,9 +13,14 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 PICTURES = os.path.normpath(os.path.join(HERE, "..", "..", "pictures"))
 
 
-def layouts_folder(bin_dir):
-    """The built layout sets: MAILTRAINER_LAYOUTS, or beside the executables' folder."""
-    return os.environ.get("MAILTRAINER_LAYOUTS") or os.path.join(os.path.dirname(bin_dir), "layouts")
+def layouts_folder(bin_dir=None):
+    """The built layout sets: MAILTRAINER_LAYOUTS, or beside the executables' folder, or
+    without one in the default build tree."""
+    if os.environ.get("MAILTRAINER_LAYOUTS"):
+        return os.environ["MAILTRAINER_LAYOUTS"]
+    if bin_dir:
+        return os.path.join(os.path.dirname(bin_dir), "layouts")
+    return os.path.normpath(os.path.join(HERE, "..", "..", "build", "layouts"))
 
 
 def _picture(name):

@@ -9,6 +9,8 @@
   desktop --work W --layouts L  unpacks that package with dpkg-deb -x into a scratch folder and
                                 starts its programs on a test desktop, each as its desktop
                                 entry says, then walks the wide edition through its four steps
+
+Under CI (CI=true) a check whose tools are missing fails instead of being skipped.
 """
 
 import configparser
@@ -32,14 +34,18 @@ PROGRAMS = ("mailtrainer", "mailtrainer-compact")
 ENTRIES = {"mailtrainer": "org.mailtrainer.Mailtrainer",
            "mailtrainer-compact": "org.mailtrainer.MailtrainerCompact"}
 ICON_SIZES = (16, 32, 48, 64, 128, 256)
-SKIPPED = 77
+# A check whose tools are missing is skipped, but not under CI (CI=true), which installs
+# everything the tests need: there it fails.
+IN_CI = os.environ.get("CI") == "true"
+CANNOT_RUN = 1 if IN_CI else 77
 
 
 def missing_tools(*names):
-    """Prints why a check is skipped when one of the tools it needs is not installed."""
+    """Prints why a check cannot run when one of the tools it needs is not installed."""
     missing = [name for name in names if not shutil.which(name)]
     if missing:
-        print(f"skipped: {', '.join(missing)} not installed (scripts/install-deps installs them)")
+        print(f"{'FAILED' if IN_CI else 'skipped'}: {', '.join(missing)} not installed "
+              "(scripts/install-deps installs them)")
     return missing
 
 
@@ -180,7 +186,7 @@ def install(args):
 
 def validate(args):
     if missing_tools("desktop-file-validate", "appstreamcli"):
-        return SKIPPED
+        return CANNOT_RUN
     usr = os.path.join(args.work, "root", PREFIX)
     checks = Checks("the desktop entries and AppStream data")
     for entry_id in ENTRIES.values():
@@ -202,7 +208,7 @@ def package_path(work):
 
 def deb(args):
     if missing_tools(*DEB_TOOLS):
-        return SKIPPED
+        return CANNOT_RUN
     shutil.rmtree(args.work, ignore_errors=True)
     run(args.cpack, "-G", "DEB", "-B", args.work, "--config", os.path.join(args.build, "CPackConfig.cmake"))
     path = package_path(args.work)
@@ -237,7 +243,7 @@ def deb(args):
 
 def lintian(args):
     if missing_tools("lintian", *DEB_TOOLS):
-        return SKIPPED
+        return CANNOT_RUN
     path = package_path(args.work)
     done = subprocess.run(["lintian", "--fail-on", "error", "--tag-display-limit", "0", "--info", path],
                           capture_output=True, text=True)
@@ -252,7 +258,8 @@ def lintian(args):
 
 def desktop(args):
     if missing_tools(*DEB_TOOLS):
-        return SKIPPED
+        return CANNOT_RUN
+    os.environ["MAILTRAINER_LAYOUTS"] = args.layouts  # where the walks read the steps' titles
     from desktop import Desktop, Failure, Program  # noqa: E402
     from desktop_tests import TITLES  # noqa: E402
 
@@ -283,7 +290,7 @@ def desktop(args):
     # The whole walk, by the harness the build's own programs are tested with.
     walk = subprocess.run([sys.executable, os.path.join(DESKTOP_HARNESS, "desktop_tests.py"), "--bin-dir", bin_dir,
                            "walk", "wide", "1024x768", "--by", "click"],
-                          env=dict(os.environ, MAILTRAINER_LAYOUTS=args.layouts))
+                          env=os.environ)
     checks.expect(walk.returncode == 0, f"the walk through the unpacked wide edition failed ({walk.returncode})")
     return checks
 
@@ -305,7 +312,7 @@ def main():
     p.set_defaults(run=deb)
     sub.add_parser("lintian").set_defaults(run=lintian)
     p = sub.add_parser("desktop")
-    p.add_argument("--layouts", required=True, help="the build's layout sets, for the walk's pictures")
+    p.add_argument("--layouts", required=True, help="the build's layout sets, for the walk's titles and pictures")
     p.set_defaults(run=desktop)
     return run_command(parser.parse_args())
 

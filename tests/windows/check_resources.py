@@ -4,9 +4,11 @@ language, then reads the resources back out of the .exe with wrestool: the icon 
 MAINICON with its six images, the manifest, and the version block. With --programs, reads
 them out of the editions' programs of a Windows build instead.
 
-Exits 77 (skipped) where the MinGW tools or icoutils are not installed."""
+Exits 77 (skipped) where the MinGW tools or icoutils are not installed; under CI (CI=true)
+that fails instead."""
 
 import argparse
+import os
 import pathlib
 import shutil
 import subprocess
@@ -95,8 +97,11 @@ def main():
 
     missing = [tool for tool in TOOLS if not shutil.which(tool)]
     if missing:
-        print(f"skipped: {', '.join(missing)} not installed (scripts/install-deps installs them)")
-        return 77
+        # Skipped, but not under CI (CI=true), which installs everything the tests need.
+        in_ci = os.environ.get("CI") == "true"
+        print(f"{'FAILED' if in_ci else 'skipped'}: {', '.join(missing)} not installed "
+              "(scripts/install-deps installs them)")
+        return 1 if in_ci else 77
 
     programs = args.programs
     if programs is None:

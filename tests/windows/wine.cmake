@@ -17,7 +17,8 @@ function(wine_test name)
              COMMAND ${WINE_TESTS_PYTHON3} ${CMAKE_CURRENT_LIST_DIR}/wine_tests.py
                      --winrect $<TARGET_FILE:winrect> --linux-bin ${MAILTRAINER_LINUX_BIN}
                      --zip ${packages}.zip --shots ${CMAKE_BINARY_DIR}/wine-shots ${ARGN})
-    set_tests_properties(wine_${name} PROPERTIES LABELS "desktop;wine" TIMEOUT 900)
+    set_tests_properties(wine_${name} PROPERTIES LABELS "desktop;wine" TIMEOUT 900
+                         ENVIRONMENT "MAILTRAINER_LAYOUTS=${MAILTRAINER_LINUX_BIN}/../layouts")
 endfunction()
 
 wine_test(walk_wide walk wide)
