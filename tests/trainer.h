@@ -1,7 +1,6 @@
 #pragma once
 // The program's start-up run inside a test: the step windows built hidden from the
-// layouts this test embeds, all at once or by another plan, destroyed again when the
-// trainer goes.
+// layouts this test embeds, destroyed again when the trainer goes.
 
 #include "app/tapplication.h"
 #include "stepwindows.h"
@@ -19,9 +18,8 @@
 struct TTrainer {
     TApplication application;
 
-    explicit TTrainer(TBuildPlan plan = TBuildPlan::AllAtOnce)
+    TTrainer()
     {
-        application.SetBuildPlan(plan);
         Application->Initialize();
         MAILTRAINER_STEPS(MAILTRAINER_CREATE_FORM)
     }
