@@ -1,6 +1,7 @@
-// CreateForm builds every step window with its pictures decoded, so a layout or a
-// picture that fails stops start-up before any window shows. The hidden windows are drawn
-// once ahead after the main window; a hidden step keeps its pixels and what was typed.
+// CreateForm builds every step window, and decodes the main window's pictures, so a
+// layout or a picture that fails stops start-up before any window shows. The hidden
+// windows are drawn once ahead after the main window; a hidden step keeps its pixels and
+// what was typed into it.
 
 #include "boxcloser.h"
 #include "testmain.h"
@@ -8,6 +9,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 namespace {
@@ -39,6 +43,21 @@ struct TPaintsSeen : QObject {
     }
 };
 
+// The layout with its Image1 showing `picture`.
+QByteArray WithBackground(const QByteArray &json, const QString &picture)
+{
+    QJsonObject root = QJsonDocument::fromJson(json).object();
+    QJsonArray controls = root.value(QLatin1String("controls")).toArray();
+    for (QJsonValueRef control : controls) {
+        QJsonObject object = control.toObject();
+        if (object.value(QLatin1String("name")) == QLatin1String("Image1"))
+            object.insert(QLatin1String("picture"), picture);
+        control = object;
+    }
+    root.insert(QLatin1String("controls"), controls);
+    return QJsonDocument(root).toJson();
+}
+
 bool CopyFile(const QString &from, const QString &to, const std::function<void(QByteArray &)> &change = {})
 {
     QFile source(from);
@@ -57,8 +76,8 @@ class TestCreateForm : public QObject {
     Q_OBJECT
 private slots:
     void everyWindowIsBuiltAndTheHiddenOnesDrawnAhead();
-    void aFaultOfALaterWindowStopsStartUpBeforeAnyWindowShows_data();
-    void aFaultOfALaterWindowStopsStartUpBeforeAnyWindowShows();
+    void aFaultStopsStartUpBeforeAnyWindowShows_data();
+    void aFaultStopsStartUpBeforeAnyWindowShows();
     void aHiddenStepKeepsItsTextAndItsPixels();
 };
 
@@ -80,51 +99,58 @@ void TestCreateForm::everyWindowIsBuiltAndTheHiddenOnesDrawnAhead()
         QVERIFY(!hidden->isVisible() && !hidden->testAttribute(Qt::WA_WState_Created));
 }
 
-void TestCreateForm::aFaultOfALaterWindowStopsStartUpBeforeAnyWindowShows_data()
+void TestCreateForm::aFaultStopsStartUpBeforeAnyWindowShows_data()
 {
-    QTest::addColumn<QByteArray>("layoutPicture");  // what step 3's layout names for its background
-    QTest::addColumn<bool>("cutOff");               // the picture's file is cut in half
+    QTest::addColumn<int>("step");         // the step whose layout names another picture
+    QTest::addColumn<QString>("picture");  // in place of its background
+    QTest::addColumn<QString>("cutOff");   // a picture file cut in half
     QTest::addColumn<QString>("message");
-    QTest::newRow("unknown picture") << QByteArray("PicNowhere") << false
-                                     << "TFORM3: Image1: \"picture\": unknown picture \"PicNowhere\"";
-    QTest::newRow("picture that does not decode")
-        << QByteArray("PicCompose") << true
-        << "TFORM3: Image1: \"picture\": PicCompose does not decode: Premature end of JPEG file";
+    QTest::newRow("unknown picture of a later window")
+        << 3 << "PicNowhere" << QString() << "TFORM3: Image1: \"picture\": unknown picture \"PicNowhere\"";
+    QTest::newRow("main window's picture that does not decode")
+        << 1 << "PicCompose"
+        << "PicCompose.jpg"
+        << "TFORM1: Image1: \"picture\": PicCompose does not decode: Premature end of JPEG file";
 }
 
-void TestCreateForm::aFaultOfALaterWindowStopsStartUpBeforeAnyWindowShows()
+void TestCreateForm::aFaultStopsStartUpBeforeAnyWindowShows()
 {
-    QFETCH(QByteArray, layoutPicture);
-    QFETCH(bool, cutOff);
+    QFETCH(int, step);
+    QFETCH(QString, picture);
+    QFETCH(QString, cutOff);
     QFETCH(QString, message);
     QTemporaryDir layouts, pictures;
     QVERIFY(layouts.isValid() && pictures.isValid());
-    for (const TFormClass *step : StepClasses()) {
-        const QString name = step->ResourceName();
+    const auto classes = StepClasses();
+    for (const TFormClass *cls : classes) {
+        const QString name = cls->ResourceName();
         QVERIFY(CopyFile(QStringLiteral(MAILTRAINER_WIDE_LAYOUTS "/%1.json").arg(name), layouts.filePath(name),
                          [&](QByteArray &json) {
-                             if (step == &TForm3::Class())
-                                 json.replace("\"PicCompose\"", "\"" + layoutPicture + "\"");
+                             if (cls == classes[step - 1])
+                                 json = WithBackground(json, picture);
                          }));
     }
     const QDir builtIn(QStringLiteral(MAILTRAINER_PICTURES));
     for (const QString &file : builtIn.entryList({QStringLiteral("*.bmp"), QStringLiteral("*.jpg")}, QDir::Files))
         QVERIFY(CopyFile(builtIn.filePath(file), pictures.filePath(file), [&](QByteArray &data) {
-            if (cutOff && file == QLatin1String("PicCompose.jpg"))
+            if (file == cutOff)
                 data.truncate(data.size() / 2);
         }));
 
     TBoxCloser closer;
     TWindowsShown windows;
     TPictureStore store(pictures.path());
+    std::array<TForm *, kStepCount> built{};
     const int code = RunGuarded([&] {
         TApplication application(layouts.path(), store);
         MAILTRAINER_STEPS(MAILTRAINER_CREATE_FORM)
+        built = StepForms();
         return Application->Run();
     });
     QCOMPARE(code, 1);
     QCOMPARE(windows.count, 0);
-    QVERIFY(Form3 == nullptr && Form4 == nullptr);
+    for (int i = 0; i < kStepCount; ++i)  // built up to the one that failed, then nothing
+        QCOMPARE(built[i] != nullptr, i < step - 1);
     QCOMPARE(closer.shown.size(), 1);
     QVERIFY2(closer.shown.first().contains(message), qPrintable(closer.shown.first()));
 }

@@ -43,8 +43,13 @@ std::unique_ptr<TForm> TApplication::CreateFormOf(const TFormClass &formClass)
     }
     std::unique_ptr<TForm> form(formClass.CreateInstance());
     BuildForm(*form, std::move(*layout), formClass);
-    // Decoded here, so that a picture that does not decode stops start-up before any
-    // window shows; its header was read by the loader.
+    // The main window is drawn first, so its pictures cost it nothing more decoded here,
+    // and one that does not decode stops start-up before any window shows. The others'
+    // are decoded at their first drawing, which is off screen once the main window has
+    // been drawn (FormFirstPainted); decoded here, they would hold up step 1's first
+    // drawing. The build has decoded every built-in picture.
+    if (m_mainForm)
+        return form;
     for (const TImage *image : form->findChildren<TImage *>(QString(), Qt::FindDirectChildrenOnly))
         if (const QString fault = image->DecodePicture(); !fault.isEmpty()) {
             ReportFailure(TFailureStage::StartUp, QStringLiteral("%1: %2").arg(formClass.ResourceName(), fault),

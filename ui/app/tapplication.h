@@ -1,8 +1,8 @@
 #pragma once
 // The application object: it owns the step windows for the whole run. Each window is
-// built by CreateForm, its pictures decoded, and kept until the application goes. The
-// first window created is the main window; Run shows it and processes events until
-// Terminate. Closing the main window ends the program, and so does a close that leaves
+// built by CreateForm and kept, with its pictures once decoded, until the application
+// goes. The first window created is the main window; Run shows it and processes events
+// until Terminate. Closing the main window ends the program, and so does a close that leaves
 // no window visible. The global Application points at the one instance while it lives.
 //
 //   Application->Initialize();
@@ -32,10 +32,10 @@ public:
 
     void Initialize();  // takes MAINICON as the icon of every window
 
-    // Builds a window of class F from its layout, decodes its pictures and stores it in
-    // `instance`. A window that cannot be built, or one of whose pictures does not decode,
-    // is a start-up failure (base/failure.h): it is reported, `instance` stays null, no
-    // further window is built and Run returns at once.
+    // Builds a window of class F from its layout and stores it in `instance`; the main
+    // window's pictures are decoded too. A window that cannot be built, or a picture of
+    // the main window that does not decode, is a start-up failure (base/failure.h): it is
+    // reported, `instance` stays null, no further window is built and Run returns at once.
     template <class F>
     void CreateForm(F *&instance)
     {
@@ -57,8 +57,8 @@ public:
     TForm *MainForm() const { return m_mainForm; }
 
     // How long after the main window is first drawn the hidden windows are drawn once off
-    // screen (TForm::PaintAhead): the window manager and the screen present the first
-    // frame undisturbed, and no person clicks this soon.
+    // screen (TForm::PaintAhead), their pictures decoded: the window manager and the screen
+    // present the first frame undisturbed, and no person clicks this soon.
     static constexpr std::chrono::milliseconds kPaintAheadAfter{100};
 
 private:
