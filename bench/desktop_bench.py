@@ -437,17 +437,18 @@ def walk(desktop, args, layouts):
     }
 
 
-def budget(start, walked):
-    """The figures beside the budget's marks."""
+def budget(start, walked, scale):
+    """The figures beside the budget's marks; memory has a mark at scale 1 only."""
     print("Budget:")
     lines = []
     if start:
         t, f = start["trainer"], start["floor"]
         lines.append(("step 1 drawn, wall, trainer / floor", t["wall"] / f["wall"], BUDGET_WALL, "x"))
         lines.append(("CPU until then, trainer / floor", t["cpu"] / f["cpu"], BUDGET_CPU, "x"))
-    if walked:
+    if walked and scale == 1:
         lines.append(("peak anonymous over the walk, above the floor's", mib(walked["anon above floor"]),
                       BUDGET_ANON_MIB, " MiB"))
+    if walked:
         worst = max(walked["clicks"])
         lines.append(("slowest click, above the floor's", (worst - walked["floor click"]) * 1e3,
                       BUDGET_CLICK_MS, " ms"))
@@ -522,7 +523,7 @@ def main():
             walked = walk(desktop, args, layouts)
         if args.only in (None, "typing"):
             typing(desktop, args, layouts)
-        budget(start, walked)
+        budget(start, walked, args.scale)
     return 0
 
 
