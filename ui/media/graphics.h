@@ -1,9 +1,9 @@
 #pragma once
 // Pictures. Loading one reads its header: a file of another kind, or one announcing a size
 // no picture may have, is refused before any window shows. Its pixels are decoded once,
-// when the window that shows it is built (Decode) or at its first drawing, and kept until
-// the picture goes; a file that does not decode keeps the reason (Fault) and is not tried
-// again. One picture is shared, read-only, by every image control that shows it.
+// when asked to (Decode) or at its first drawing, and kept until the picture goes; a file
+// that does not decode keeps the reason (Fault) and is not tried again. One picture is
+// shared, read-only, by every image control that shows it.
 //
 // A picture of one colour throughout, like the white patch, keeps only that colour once
 // decoded: drawing it fills the part that shows, exactly as its pixels would.

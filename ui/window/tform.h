@@ -25,8 +25,9 @@ public:
     void Close() { close(); }
     void setVisible(bool visible) override;
 
-    // Drawn once off screen, so that its first showing finds the faces, glyphs and style
-    // pixmaps it needs already made; the window stays hidden, without a native window.
+    // Drawn once off screen, so that its first showing finds its pictures decoded and the
+    // faces, glyphs and style pixmaps it needs made; the window stays hidden, without a
+    // native window.
     void PaintAhead();
 
     // The frame's top-left corner on the screen, also while the window is hidden.
