@@ -12,8 +12,6 @@ int main(int argc, char *argv[])
     return toolkit.Execute([] {
         TApplication application;
         Application->Initialize();
-        // The first step shows soonest: the others are built once it has been drawn.
-        Application->SetBuildPlan(TBuildPlan::MainFormFirst);
         MAILTRAINER_STEPS(MAILTRAINER_CREATE_FORM)  // Form1, the main window, first
         return Application->Run();
     });

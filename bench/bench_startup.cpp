@@ -11,16 +11,15 @@
 
 #include <benchmark/benchmark.h>
 
-// Each picture loaded, then decoded as for a step about to show.
+// Each picture loaded, then decoded as the window that shows it is built.
 static void DecodePictures(benchmark::State &state)
 {
     for (auto _ : state) {
         TPictureStore store;
         for (const QString &name : store.Names()) {
             const TResult<TGraphicRef> picture = store.Get(name);
-            (*picture)->Hold();
-            benchmark::DoNotOptimize((*picture)->Image().constBits());
-            (*picture)->LetGo();
+            (*picture)->Decode();
+            benchmark::DoNotOptimize((*picture)->SolidColour());
         }
     }
 }

@@ -1,21 +1,29 @@
 #!/usr/bin/python3
-"""How soon the trainer is on screen, set against a bare Qt window, on a real X server.
+"""How soon the trainer is on screen, set against a bare Qt program, on a real X server.
 
-Starts a private Xvfb with openbox and, alternately, the bare window and the trainer.
-Each start-up is timed from exec to the first drawing the X server reports (XDamage)
-in the window with the expected title; the process's CPU time and peak RSS are read at
-that moment. Then one trainer walks through its steps by real clicks (XTest), timing
-each click to the next step's first drawing and reading the memory after each step
-(and the bare window does the same with a second window of its own, the floor for a
-click), and another types into its fields holding texts of growing length.
+Starts a private Xvfb with openbox and, alternately, the floor, the text-less window and
+the trainer. The floor (bench/bare/, bare-window --button) shows what step 1 shows: a
+picture of a step's size and one push button with step 1's caption, where the button is
+in step 1's layout; a program that shows a word reads the system's font configuration.
+The text-less window is the same program without the button, printed beside it.
 
-It prints figures and judges none of them; it fails only when it cannot measure.
+Each start-up is timed from exec to the first drawing the X server reports (XDamage) in
+the window with the expected title; the process's CPU time and memory are read at that
+moment, resident memory split into anonymous, file-backed and shared (the X server's
+shared-memory images). Then one trainer walks through its steps by real clicks (XTest),
+timing each click to the next step's first drawing and reading the memory once each step
+has settled (and the floor does the same with a second window of its own, shown by its
+button: the floor for a click), and another types into its fields holding texts of
+growing length. Last, the figures are set beside the budget's marks.
+
+It fails only when it cannot measure.
 
     bench/desktop_bench.py --trainer build/bin/mailtrainer --bare build/bench/bare-window \
         --layouts build/layouts/wide [--runs 20] [--scale 2]
 
-With --scale 2 the desktop is a 3840 x 2160 one at Xft.dpi 192, where both programs draw
-at twice the size, and the bare window draws the picture's double-size JPEG.
+With --scale 2 the desktop is a 3840 x 2160 one at Xft.dpi 192, where every program draws
+at twice the size, and the floor and the text-less window draw the picture's double-size
+JPEG.
 """
 
 import argparse
@@ -37,13 +45,20 @@ from Xlib.protocol import event as xevent
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "tests", "desktop"))
 import desktop as shared_desktop  # noqa: E402
 
-BARE_TITLE = "bare window"
+BARE_TITLE = "bare window"  # the floor's and the text-less window's
 BARE_SECOND_TITLE = "bare window 2"
 DEADLINE = 20.0
 SETTLE = 0.7  # the trainer ignores presses in a window's first half second
 TEXT_LENGTHS = (1000, 10000, 20000, 100000)
 KEYSTROKES = 9
 CPU_CLOCK_SCHED = 2
+# The budget: start-up to step 1 drawn against the floor's, wall and CPU; peak anonymous
+# memory over the walk above the floor's; a click above the floor's own click.
+BUDGET_WALL = 1.2
+BUDGET_CPU = 1.4
+BUDGET_ANON_MIB = 25
+BUDGET_CLICK_MS = 3
+MEMORY_KEYS = ("VmRSS", "VmHWM", "RssAnon", "RssFile", "RssShmem")
 
 
 class BenchError(Exception):
@@ -57,11 +72,13 @@ def process_cpu_seconds(pid):
 
 
 def memory_kib(pid):
+    """Resident memory now (VmRSS) and at its peak (VmHWM), and now split into anonymous,
+    file-backed and shared pages."""
     figures = {}
     with open(f"/proc/{pid}/status") as status:
         for line in status:
             key, _, value = line.partition(":")
-            if key in ("VmRSS", "VmHWM"):
+            if key in MEMORY_KEYS:
                 figures[key] = int(value.split()[0])
     return figures
 
@@ -255,7 +272,7 @@ class Program:
         self.proc = None
 
     def start(self):
-        """Starts the program and waits for its first drawing: (wall s, cpu s, peak KiB)."""
+        """Starts the program and waits for its first drawing: (wall s, cpu s, memory KiB)."""
         x = self.desktop.x
         x.forget_damage()
         started = time.monotonic()
@@ -263,9 +280,9 @@ class Program:
         pid = self.proc.pid
         when, window = x.pump(lambda: x.take_damage(self.title, started) or self.check_alive())
         cpu = process_cpu_seconds(pid)
-        peak = memory_kib(pid)["VmHWM"]
+        memory = memory_kib(pid)
         self.window = window
-        return when - started, cpu, peak
+        return when - started, cpu, memory
 
     def check_alive(self):
         if self.proc.poll() is not None:
@@ -283,35 +300,57 @@ def median(values):
     return statistics.median(values)
 
 
-def bare_argv(args, *extra):
-    return [args.bare, *(["--double-size"] if args.scale == 2 else []), *extra]
+def bare_argv(args, button=None, *extra):
+    """The bare program; with `button` (step 1's Button1 of the layout) the floor."""
+    argv = [args.bare, *(["--double-size"] if args.scale == 2 else []), *extra]
+    if button:
+        argv += ["--button", button["caption"],
+                 ",".join(str(button[k]) for k in ("left", "top", "width", "height"))]
+    return argv
 
 
-def start_up(desktop, args, titles):
-    bare = Program(desktop, bare_argv(args), BARE_TITLE)
-    trainer = Program(desktop, [args.trainer], titles[0])
-    figures = {"bare": [], "trainer": []}
-    for run in range(args.runs + 2):  # the first round fills the caches and is not counted
-        for name, program in (("bare", bare), ("trainer", trainer)):
+def settled_memory(program):
+    time.sleep(SETTLE)
+    return memory_kib(program.proc.pid)
+
+
+def start_up(desktop, args, layouts):
+    """Start-ups of the three programs, in turn; the medians, by program."""
+    button = control(layouts[0], "Button1")
+    programs = {
+        "text-less": Program(desktop, bare_argv(args), BARE_TITLE),
+        "floor": Program(desktop, bare_argv(args, button), BARE_TITLE),
+        "trainer": Program(desktop, [args.trainer], layouts[0]["caption"]),
+    }
+    runs = {name: [] for name in programs}
+    for run in range(args.runs + 2):  # the first rounds fill the caches and are not counted
+        for name, program in programs.items():
             result = program.start()
             time.sleep(0.3)  # let it finish what it does after its first drawing
             program.stop()
             if run >= 2:
-                figures[name].append(result)
-    print(f"Start-up, exec to the first drawing in the window (median of {args.runs}):")
-    print(f"  {'':10} {'wall ms':>9} {'CPU ms':>9} {'peak MiB':>9}")
+                runs[name].append(result)
+    print(f"Start-up, exec to the first drawing in the window (median of {args.runs}); "
+          "memory then, MiB:")
+    print(f"  {'':10} {'wall ms':>8} {'CPU ms':>8} {'peak':>7} {'anon':>7} {'file':>7} {'shared':>7}")
     med = {}
-    for name in ("bare", "trainer"):
-        runs = figures[name]
-        med[name] = [median([r[i] for r in runs]) for i in range(3)]
-        wall, cpu, peak = med[name]
-        print(f"  {name:10} {wall * 1e3:9.1f} {cpu * 1e3:9.1f} {mib(peak):9.1f}")
-    b, t = med["bare"], med["trainer"]
-    print(f"  {'ratio':10} {t[0] / b[0]:9.2f}x {t[1] / b[1]:8.2f}x {mib(t[2] - b[2]):+8.1f}")
-    wall_ratios = [t_[0] / b_[0] for t_, b_ in zip(figures["trainer"], figures["bare"])]
-    print(f"  wall ratio run by run: min {min(wall_ratios):.2f}, median {median(wall_ratios):.2f}, "
+    for name, results in runs.items():
+        m = med[name] = {
+            "wall": median([r[0] for r in results]),
+            "cpu": median([r[1] for r in results]),
+            **{key: median([r[2].get(key, 0) for r in results]) for key in MEMORY_KEYS},
+        }
+        print(f"  {name:10} {m['wall'] * 1e3:8.1f} {m['cpu'] * 1e3:8.1f} {mib(m['VmHWM']):7.1f} "
+              f"{mib(m['RssAnon']):7.1f} {mib(m['RssFile']):7.1f} {mib(m['RssShmem']):7.1f}")
+    for name, against in (("trainer", "floor"), ("floor", "text-less")):
+        a, b = med[name], med[against]
+        print(f"  {name} / {against}: wall {a['wall'] / b['wall']:.2f}x, CPU {a['cpu'] / b['cpu']:.2f}x, "
+              f"peak {mib(a['VmHWM'] - b['VmHWM']):+.1f} MiB, anon {mib(a['RssAnon'] - b['RssAnon']):+.1f} MiB, "
+              f"file {mib(a['RssFile'] - b['RssFile']):+.1f} MiB")
+    wall_ratios = [t[0] / f[0] for t, f in zip(runs["trainer"], runs["floor"])]
+    print(f"  trainer / floor, wall run by run: min {min(wall_ratios):.2f}, median {median(wall_ratios):.2f}, "
           f"max {max(wall_ratios):.2f}")
-    return b[2]
+    return med
 
 
 def load_layouts(folder):
@@ -337,21 +376,21 @@ def centre_of(x, window, c, scale):
     return ox + int((c["left"] + c["width"] / 2) * scale), oy + int((c["top"] + c["height"] / 2) * scale)
 
 
-def walk(desktop, args, layouts, bare_peak):
-    """Clicks through the steps, several times over; memory after each step."""
+def walk(desktop, args, layouts):
+    """Clicks through the steps, several times over; memory once each step has settled.
+    The floor likewise, clicking its button to its second window."""
     titles = [l["caption"] for l in layouts]
     last = len(layouts)
     clicks = {n: [] for n in range(1, last)}
     memory = {n: [] for n in range(1, last + 1)}
+    peak_anon = []
     x = desktop.x
     for _ in range(args.walks):
         trainer = Program(desktop, [args.trainer], titles[0])
         trainer.start()
         window = trainer.window
-        pid = trainer.proc.pid
         for step in range(1, last + 1):
-            time.sleep(SETTLE)
-            memory[step].append(memory_kib(pid))
+            memory[step].append(settled_memory(trainer))
             if step == last:
                 break
             button = control(layouts[step - 1], "Button1")
@@ -360,28 +399,61 @@ def walk(desktop, args, layouts, bare_peak):
             released = x.click(px, py)
             when, window = x.pump(lambda: x.take_damage(titles[step], released) or trainer.check_alive())
             clicks[step].append(when - released)
+        peak_anon.append(max(memory[step][-1]["RssAnon"] for step in memory))
         trainer.stop()
-    floor = []
+    button = control(layouts[0], "Button1")
+    floor_clicks, floor_memory = [], {"one window": [], "after the click": []}
     for _ in range(args.walks):
-        bare = Program(desktop, bare_argv(args, "--second"), BARE_TITLE)
+        bare = Program(desktop, bare_argv(args, button, "--second"), BARE_TITLE)
         bare.start()
-        time.sleep(SETTLE)
-        px, py = x.client_origin(bare.window)
+        floor_memory["one window"].append(settled_memory(bare))
+        px, py = centre_of(x, bare.window, button, args.scale)
         x.forget_damage()
-        released = x.click(px + 100, py + 100)
+        released = x.click(px, py)
         when, _ = x.pump(lambda: x.take_damage(BARE_SECOND_TITLE, released) or bare.check_alive())
-        floor.append(when - released)
+        floor_clicks.append(when - released)
+        floor_memory["after the click"].append(settled_memory(bare))
         bare.stop()
     print(f"Walk, click (button released) to the next step's first drawing (median of {args.walks}):")
     for step, times in clicks.items():
         print(f"  step {step} -> {step + 1}: {median(times) * 1e3:6.1f} ms   (max {max(times) * 1e3:.1f})")
-    print(f"  bare window, click to a second window's first drawing: {median(floor) * 1e3:6.1f} ms   "
-          f"(max {max(floor) * 1e3:.1f})")
-    print("Memory, each step settled (median): RSS now / peak so far, and the peak above the bare window's")
-    for step, figures in memory.items():
-        rss = median([f["VmRSS"] for f in figures])
-        hwm = median([f["VmHWM"] for f in figures])
-        print(f"  step {step}: {mib(rss):5.1f} / {mib(hwm):5.1f} MiB   peak {mib(hwm - bare_peak):+5.1f} MiB")
+    print(f"  floor, click to its second window's first drawing: {median(floor_clicks) * 1e3:6.1f} ms   "
+          f"(max {max(floor_clicks) * 1e3:.1f})")
+    print("Memory once settled (median), MiB: resident now, peak so far, anonymous, file-backed, shared")
+    rows = [(f"step {step}", figures) for step, figures in memory.items()]
+    rows += [(f"floor, {when}", figures) for when, figures in floor_memory.items()]
+    for name, figures in rows:
+        m = {key: mib(median([f.get(key, 0) for f in figures])) for key in MEMORY_KEYS}
+        print(f"  {name:22} {m['VmRSS']:6.1f} {m['VmHWM']:6.1f} {m['RssAnon']:6.1f} {m['RssFile']:6.1f} "
+              f"{m['RssShmem']:6.1f}")
+    floor_anon = median([max(one["RssAnon"], two["RssAnon"])
+                         for one, two in zip(floor_memory["one window"], floor_memory["after the click"])])
+    print(f"  peak anonymous over the walk: {mib(median(peak_anon)):.1f} MiB, "
+          f"{mib(median(peak_anon) - floor_anon):+.1f} above the floor's over its own walk")
+    return {
+        "clicks": [median(times) for times in clicks.values()],
+        "floor click": median(floor_clicks),
+        "anon above floor": median(peak_anon) - floor_anon,
+    }
+
+
+def budget(start, walked, scale):
+    """The figures beside the budget's marks; memory has a mark at scale 1 only."""
+    print("Budget:")
+    lines = []
+    if start:
+        t, f = start["trainer"], start["floor"]
+        lines.append(("step 1 drawn, wall, trainer / floor", t["wall"] / f["wall"], BUDGET_WALL, "x"))
+        lines.append(("CPU until then, trainer / floor", t["cpu"] / f["cpu"], BUDGET_CPU, "x"))
+    if walked and scale == 1:
+        lines.append(("peak anonymous over the walk, above the floor's", mib(walked["anon above floor"]),
+                      BUDGET_ANON_MIB, " MiB"))
+    if walked:
+        worst = max(walked["clicks"])
+        lines.append(("slowest click, above the floor's", (worst - walked["floor click"]) * 1e3,
+                      BUDGET_CLICK_MS, " ms"))
+    for name, value, mark, unit in lines:
+        print(f"  {name:50} {value:6.2f}{unit}  mark {mark}{unit}  {'within' if value <= mark else 'above'}")
 
 
 def typing(desktop, args, layouts):
@@ -444,17 +516,14 @@ def main():
           f"desktop scale {args.scale}")
     scaled = {"width": 3840, "height": 2160, "resources": "Xft.dpi:\t192\n"} if args.scale == 2 else {}
     with Desktop(**scaled) as desktop:
-        bare_peak = 0
+        start = walked = None
         if args.only in (None, "start"):
-            bare_peak = start_up(desktop, args, [l["caption"] for l in layouts])
+            start = start_up(desktop, args, layouts)
         if args.only in (None, "walk"):
-            if not bare_peak:
-                bare = Program(desktop, bare_argv(args), BARE_TITLE)
-                bare_peak = bare.start()[2]
-                bare.stop()
-            walk(desktop, args, layouts, bare_peak)
+            walked = walk(desktop, args, layouts)
         if args.only in (None, "typing"):
             typing(desktop, args, layouts)
+        budget(start, walked, args.scale)
     return 0
 
 

@@ -6,11 +6,7 @@ TForm1 *Form1 = nullptr;
 
 const TFormClass &TForm1::Class()
 {
-    static const TFormClass cls = TFORM_CLASS(TForm1)
-                                      .TFORM_MEMBER(TForm1, Image1)
-                                      .TFORM_MEMBER(TForm1, Button1)
-                                      .TFORM_OPTIONAL_MEMBER(TForm1, Label1)
-                                      .TFORM_HANDLER(TForm1, Button1Click);
+    static const TFormClass cls = TForm1Controls::Bind<TForm1>(TFORM_CLASS(TForm1)).TFORM_HANDLER(TForm1, Button1Click);
     return cls;
 }
 

@@ -2,16 +2,13 @@
 // Step 1, the main window: the portal's start page with a button on its
 // create-a-mailbox link.
 
-#include "window/stepwindow.h"
+#include "unit1_controls.h"
 
-class TForm1 : public TForm {
+// Its controls are the members of TForm1Controls, which the build writes from its layouts.
+class TForm1 : public TForm, public TForm1Controls {
     Q_OBJECT
 public:
     static const TFormClass &Class();
-
-    TImage *Image1 = nullptr;
-    TButton *Button1 = nullptr;
-    TLabel *Label1 = nullptr;  // the author credit line, in the editions that carry one
 
 private:
     void Button1Click(TObject *Sender);

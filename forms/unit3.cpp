@@ -6,15 +6,7 @@ TForm3 *Form3 = nullptr;
 
 const TFormClass &TForm3::Class()
 {
-    static const TFormClass cls = TFORM_CLASS(TForm3)
-                                      .TFORM_MEMBER(TForm3, Image1)
-                                      .TFORM_MEMBER(TForm3, Image2)
-                                      .TFORM_MEMBER(TForm3, Image3)
-                                      .TFORM_MEMBER(TForm3, Edit1)
-                                      .TFORM_MEMBER(TForm3, Edit2)
-                                      .TFORM_MEMBER(TForm3, Button1)
-                                      .TFORM_MEMBER(TForm3, Memo1)
-                                      .TFORM_HANDLER(TForm3, Button1Click);
+    static const TFormClass cls = TForm3Controls::Bind<TForm3>(TFORM_CLASS(TForm3)).TFORM_HANDLER(TForm3, Button1Click);
     return cls;
 }
 

@@ -1,20 +1,13 @@
 #pragma once
 // Step 3: writing a letter on the mail service's compose page.
 
-#include "window/stepwindow.h"
+#include "unit3_controls.h"
 
-class TForm3 : public TForm {
+// Its controls are the members of TForm3Controls, which the build writes from its layouts.
+class TForm3 : public TForm, public TForm3Controls {
     Q_OBJECT
 public:
     static const TFormClass &Class();
-
-    TImage *Image1 = nullptr;
-    TImage *Image2 = nullptr;
-    TImage *Image3 = nullptr;
-    TEdit *Edit1 = nullptr;
-    TEdit *Edit2 = nullptr;
-    TButton *Button1 = nullptr;
-    TMemo *Memo1 = nullptr;
 
 private:
     void Button1Click(TObject *Sender);

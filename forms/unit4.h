@@ -1,17 +1,13 @@
 #pragma once
 // Step 4: the page saying the letter was sent, and the way out.
 
-#include "window/stepwindow.h"
+#include "unit4_controls.h"
 
-class TForm4 : public TForm {
+// Its controls are the members of TForm4Controls, which the build writes from its layouts.
+class TForm4 : public TForm, public TForm4Controls {
     Q_OBJECT
 public:
     static const TFormClass &Class();
-
-    TImage *Image1 = nullptr;
-    TImage *Image2 = nullptr;
-    TImage *Image3 = nullptr;
-    TButton *Button1 = nullptr;
 
 private:
     void Button1Click(TObject *Sender);

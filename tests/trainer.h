@@ -1,12 +1,12 @@
 #pragma once
 // The program's start-up run inside a test: the step windows built hidden from the
-// layouts this test embeds, all at once or by another plan, destroyed again when the
-// trainer goes.
+// layouts this test embeds, destroyed again when the trainer goes.
 
 #include "app/tapplication.h"
 #include "stepwindows.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -17,12 +17,25 @@
 
 #include <functional>
 
+// Counts the paint events each control gets while it lives.
+struct TPaintsSeen : QObject {
+    QHash<const QObject *, int> counts;
+    TPaintsSeen() { qApp->installEventFilter(this); }
+    ~TPaintsSeen() override { qApp->removeEventFilter(this); }
+    int Of(const QObject *control) const { return counts.value(control); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++counts[watched];
+        return false;
+    }
+};
+
 struct TTrainer {
     TApplication application;
 
-    explicit TTrainer(TBuildPlan plan = TBuildPlan::AllAtOnce)
+    TTrainer()
     {
-        application.SetBuildPlan(plan);
         Application->Initialize();
         MAILTRAINER_STEPS(MAILTRAINER_CREATE_FORM)
     }

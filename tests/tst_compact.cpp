@@ -86,7 +86,7 @@ void TestCompact::laterStepsFollowStep1Moved_data()
 {
     QTest::addColumn<bool>("readyAhead");
     QTest::newRow("step 2 shown at once") << false;
-    QTest::newRow("step 2 made ready while step 1 showed") << true;
+    QTest::newRow("step 2 drawn ahead while step 1 showed") << true;
 }
 
 // Step 1 moved by the learner: each later step is centred on where it is now, even one
@@ -95,10 +95,11 @@ void TestCompact::laterStepsFollowStep1Moved()
 {
     QFETCH(bool, readyAhead);
     TTrainer trainer;
+    TPaintsSeen paints;
     Form1->Show();
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
     if (readyAhead) {
-        QTRY_VERIFY(Form2->Image1->Picture()->Decoded());
+        QTRY_VERIFY(paints.Of(Form2->Image1) > 0);
         QVERIFY(!Form2->isVisible());
     }
     const QPoint moved(300, 200);

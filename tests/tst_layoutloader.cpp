@@ -144,6 +144,8 @@ void TestLayoutLoader::brokenLayoutsAreRefused_data()
         R"(TTESTFORM: font A16: "height" must be negative (the character height in pixels))");
     row("bad font style", R"(["fsBold"])", R"(["fsHeavy"])",
         R"(TTESTFORM: font A16: "style" has the unknown value "fsHeavy" (expected fsBold, fsItalic, fsUnderline, fsStrikeOut))");
+    row("misspelt font field", R"("height": -16)", R"("height": -16, "size": 12)",
+        R"(TTESTFORM: font A16: "size" is not a field of a font)");
     row("layout of another class", R"("class name": "TTestForm")", R"("class name": "TForm2")",
         R"(TTESTFORM: "class name" is "TForm2", but this layout belongs to TTestForm)");
     row("enum given as a number", R"("placement": "poScreenCenter")", R"("placement": 3)",

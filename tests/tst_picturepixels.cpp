@@ -1,25 +1,16 @@
-// A picture's pixels: bitmaps read without Qt's reader give Qt's pixels, a picture of
-// one colour is drawn as its pixels would be, and pixels let go of are decoded again
-// unchanged and leave the process at once.
+// A picture's pixels: bitmaps give the pixels Qt's own reader reads from them, and a
+// picture of one colour is drawn as its pixels would be.
 
 #include "testmain.h"
 
 #include "media/graphics.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QImageReader>
 #include <QPainter>
 #include <QtEndian>
 
 #include <turbojpeg.h>
-
-#include <cstdlib>
-#include <cstring>
-
-#if defined(Q_OS_UNIX)
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -96,20 +87,6 @@ QImage Decoded(const QByteArray &file)
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
-// The process's resident memory in bytes; 0 where it cannot be read.
-qint64 ResidentBytes()
-{
-#if !defined(Q_OS_UNIX)
-    return 0;
-#else
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toLongLong() * sysconf(_SC_PAGESIZE) : 0;
-#endif
-}
-
 QImage Drawn(const TGraphic &graphic, const QRect &area)
 {
     QImage canvas(area.size(), QImage::Format_RGB32);
@@ -129,9 +106,6 @@ private slots:
     void plainBitmapsReadAsQtReadsThem();
     void picturesOfOneColour_data();
     void picturesOfOneColour();
-    void pixelsLetGoOfAreDecodedAgain();
-    void pixelsLetGoOfLeaveTheProcess_data();
-    void pixelsLetGoOfLeaveTheProcess();
 };
 
 void TestPicturePixels::plainBitmapsReadAsQtReadsThem_data()
@@ -150,7 +124,6 @@ void TestPicturePixels::plainBitmapsReadAsQtReadsThem()
     QFETCH(int, width);
     QFETCH(bool, topDown);
     const QByteArray file = Bitmap24(Gradient(width, 9), topDown);
-    QVERIFY(TBitmap::ReadsWithoutQt(file));
     const TResult<TGraphicRef> ours = TBitmap::LoadFromData(file);
     QVERIFY2(ours, qPrintable(ours.Error()));
 
@@ -182,7 +155,7 @@ void TestPicturePixels::picturesOfOneColour()
     const TResult<TGraphicRef> loaded = TJpegImage::LoadFromData(file);
     QVERIFY2(loaded, qPrintable(loaded.Error()));
     const TGraphic &graphic = **loaded;
-    graphic.Hold();
+    graphic.Decode();
     QCOMPARE(graphic.SolidColour().has_value(), solid);
 
     // A part inside the picture and one reaching past its corner, drawn as the file
@@ -195,66 +168,6 @@ void TestPicturePixels::picturesOfOneColour()
         QPainter(&expected).drawImage(QPoint(0, 0), decoded, area & QRect(QPoint(0, 0), decoded.size()));
         QCOMPARE(Drawn(graphic, area), expected);
     }
-    graphic.LetGo();
-}
-
-void TestPicturePixels::pixelsLetGoOfAreDecodedAgain()
-{
-    QFile file(QStringLiteral(MAILTRAINER_PICTURES "/PicCompose.jpg"));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const TResult<TGraphicRef> loaded = TJpegImage::LoadFromData(file.readAll());
-    QVERIFY2(loaded, qPrintable(loaded.Error()));
-    const TGraphic &graphic = **loaded;
-
-    graphic.Hold();
-    graphic.Hold();  // two windows show it
-    const QImage first = graphic.Image();
-    graphic.LetGo();
-    QVERIFY(graphic.Decoded());  // one still does
-    graphic.LetGo();
-    QVERIFY(!graphic.Decoded());
-    graphic.Hold();
-    QCOMPARE(graphic.Image(), first);
-    graphic.LetGo();
-}
-
-void TestPicturePixels::pixelsLetGoOfLeaveTheProcess_data()
-{
-    QTest::addColumn<QString>("file");
-    QTest::newRow("JPEG") << QStringLiteral("PicCompose.jpg");
-    QTest::newRow("plain bitmap") << QStringLiteral("PicStartPage.bmp");
-}
-
-void TestPicturePixels::pixelsLetGoOfLeaveTheProcess()
-{
-    if (ResidentBytes() == 0)
-        QSKIP("no /proc/self/statm to read resident memory from");
-    QFETCH(QString, file);
-    QFile picture(QStringLiteral(MAILTRAINER_PICTURES "/") + file);
-    QVERIFY(picture.open(QIODevice::ReadOnly));
-    const TResult<TGraphicRef> loaded =
-        file.endsWith(".bmp") ? TBitmap::LoadFromData(picture.readAll()) : TJpegImage::LoadFromData(picture.readAll());
-    QVERIFY2(loaded, qPrintable(loaded.Error()));
-    const TGraphic &graphic = **loaded;
-
-    // A large block freed first, as a long text's layout is: the C allocator then keeps
-    // blocks of a picture's size in its heap when they are freed.
-    constexpr std::size_t kLarge = 16 << 20;
-    void *large = std::malloc(kLarge);
-    QVERIFY(large);
-    std::memset(large, 1, kLarge);
-    std::free(large);
-
-    graphic.Hold();
-    QVERIFY(!graphic.Image().isNull());
-    const qint64 shown = ResidentBytes();
-    graphic.LetGo();
-    const qint64 pixels = qint64(graphic.Size().width()) * graphic.Size().height() * 4;
-    QVERIFY2(shown - ResidentBytes() >= pixels * 9 / 10,
-             qPrintable(QStringLiteral("%1 KiB resident before letting go, %2 KiB after; the pixels take %3 KiB")
-                            .arg(shown / 1024)
-                            .arg(ResidentBytes() / 1024)
-                            .arg(pixels / 1024)));
 }
 
 MAILTRAINER_TEST_MAIN(TestPicturePixels)

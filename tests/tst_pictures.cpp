@@ -1,18 +1,15 @@
 // The stored pictures decode to the size the layouts were measured on, and their double
 // sizes to twice that; broken files are refused with the decoding library's own reason,
-// by their header when loaded or when a window that shows them is shown.
+// by their header when loaded or when they are first decoded.
 
 #include "boxcloser.h"
 #include "picturelist.h"
 #include "testmain.h"
 
-#include "base/failure.h"
-#include "layout/layoutloader.h"
 #include "media/graphics.h"
 #include "media/picturestore.h"
-#include "window/formbuilder.h"
-#include "window/stepwindow.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -29,7 +26,6 @@ private slots:
     void brokenFilesAreRefused_data();
     void brokenFilesAreRefused();
     void undecodablePictureIsTriedOnceAndDrawsNothing();
-    void undecodablePictureFailsTheShow();
     void unknownNameListsTheKnownOnes();
     void oversizedPicturesAreRefusedUndecoded_data();
     void oversizedPicturesAreRefusedUndecoded();
@@ -41,26 +37,19 @@ private slots:
 void TestPictures::storedPicturesDecode_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("kind");
     QTest::addColumn<bool>("doubleSize");
     // Every listed picture; the white patch, of one colour, is drawn at any scale as it is.
-    for (const TListedPicture &picture : ListedPictures()) {
-        const bool bitmap = picture.file.endsWith(QLatin1String(".bmp"));
-        QTest::newRow(qPrintable(picture.name))
-            << picture.name << int(bitmap ? TGraphicKind::Bitmap : TGraphicKind::JpegImage)
-            << !picture.doubleSize.isEmpty();
-    }
+    for (const TListedPicture &picture : ListedPictures())
+        QTest::newRow(qPrintable(picture.name)) << picture.name << !picture.doubleSize.isEmpty();
 }
 
 void TestPictures::storedPicturesDecode()
 {
     QFETCH(QString, name);
-    QFETCH(int, kind);
     QFETCH(bool, doubleSize);
     TPictureStore store;
     TResult<TGraphicRef> picture = store.Get(name);
     QVERIFY2(picture, qPrintable(picture.Error()));
-    QCOMPARE(int((*picture)->Kind()), kind);
     QCOMPARE((*picture)->Image().size(), ListedPictureSize());
     const TGraphic *twice = (*picture)->DoubleSize();
     QCOMPARE(twice != nullptr, doubleSize);
@@ -106,11 +95,18 @@ void TestPictures::brokenFilesAreRefused_data()
     QTest::newRow("BMP data given as JPEG") << true << bmp << true << "Not a JPEG file";
     QTest::newRow("truncated BMP") << false << bmp.left(bmp.size() - 1) << true << "the file is cut off";
     QTest::newRow("BMP header only") << false << bmp.left(40) << true << "the file is cut off";
-    QByteArray sevenBits = bmp;
-    sevenBits[28] = 7;  // bits a pixel: no bitmap has 7
-    // Qt's own reason, in Russian as every Qt text is.
-    QTest::newRow("BMP of 7 bits a pixel") << false << sevenBits << false << "Не удалось прочитать данные изображения";
-    // Qt would read both as what they are.
+    // Bitmaps of every kind but the one the pictures are stored in.
+    QByteArray eightBits = bmp;
+    eightBits[28] = 8;
+    QTest::newRow("BMP of 8 bits a pixel") << false << eightBits << true
+                                           << "the bitmap has a 40-byte header, 1 planes, 8 bits a pixel and "
+                                              "compression 0; only uncompressed 24-bit bitmaps";
+    QByteArray runLength = bmp;
+    runLength[30] = 1;
+    QTest::newRow("run-length BMP") << false << runLength << true << "24 bits a pixel and compression 1";
+    QByteArray twoPlanes = bmp;
+    twoPlanes[26] = 2;
+    QTest::newRow("BMP of two planes") << false << twoPlanes << true << "2 planes";
     QTest::newRow("JPEG data given as BMP")
         << false << jpeg << true << "the file is no Windows bitmap: it does not start with \"BM\"";
     QTest::newRow("GIF given as BMP") << false << QByteArray::fromBase64("R0lGODdhLLgsAAAANiwAAAAAJwAAAAAAAAA=") << true
@@ -138,10 +134,9 @@ void TestPictures::brokenFilesAreRefused()
         QVERIFY2(picture.Error().contains(reason), qPrintable(picture.Error()));
         return;
     }
-    (*picture)->Hold();
-    QVERIFY(!(*picture)->Decoded());
+    (*picture)->Decode();
+    QVERIFY((*picture)->Image().isNull());
     QVERIFY2((*picture)->Fault().contains(reason), qPrintable((*picture)->Fault()));
-    (*picture)->LetGo();
 }
 
 namespace {
@@ -157,73 +152,24 @@ QImage NeverDecodes(const QByteArray &, QString *error)
 
 }  // namespace
 
-// A file that does not decode keeps its reason; drawing it again, or showing it again,
-// does not decode it again, and draws nothing over what lies below.
+// A file that does not decode keeps its reason; decoding or drawing it again does not
+// try again, and draws nothing over what lies below.
 void TestPictures::undecodablePictureIsTriedOnceAndDrawsNothing()
 {
     g_decodes = 0;
-    const TGraphic picture(TGraphicKind::JpegImage, QSize(8, 8), QByteArray("x"), &NeverDecodes);
+    const TGraphic picture(QSize(8, 8), QByteArray("x"), &NeverDecodes);
     QImage canvas(8, 8, QImage::Format_RGB32);
     canvas.fill(Qt::red);
     const QImage before = canvas;
-    picture.Hold();
+    picture.Decode();
     for (int paint = 0; paint < 3; ++paint) {
         QPainter painter(&canvas);
         picture.Draw(painter, QRect(0, 0, 8, 8));
     }
-    picture.LetGo();
-    picture.Hold();
+    picture.Decode();
     QCOMPARE(g_decodes, 1);
     QCOMPARE(picture.Fault(), QStringLiteral("the file ends too soon"));
     QCOMPARE(canvas, before);
-    picture.LetGo();
-}
-
-namespace {
-
-class TPictureForm : public TForm {
-public:
-    static const TFormClass &Class()
-    {
-        static const TFormClass cls = TFormClass::Of<TPictureForm>(QStringLiteral("TPictureForm"))
-                                          .Member(QStringLiteral("Image1"), &TPictureForm::Image1);
-        return cls;
-    }
-    TImage *Image1 = nullptr;
-};
-
-}  // namespace
-
-// Showing a window whose picture does not decode is a failure reported where the show
-// was asked for, naming the window, the control, the picture and the decoder's reason;
-// the window stays hidden.
-void TestPictures::undecodablePictureFailsTheShow()
-{
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    QFile cut(folder.filePath(QStringLiteral("PicCut.jpg")));
-    QVERIFY(cut.open(QIODevice::WriteOnly));
-    const QByteArray jpeg = ReadFile(QStringLiteral(":/pictures/PicCompose.jpg"));
-    cut.write(jpeg.left(jpeg.size() / 2));
-    cut.close();
-    TPictureStore pictures(folder.path());
-    TResult<TFormLayout> layout = LoadFormLayout(QStringLiteral("TPICTUREFORM"), R"({
-      "class name": "TPictureForm", "name": "PictureForm", "caption": "", "left": 0, "top": 0,
-      "client width": 100, "client height": 80, "placement": "poScreenCenter",
-      "controls": [ { "kind": "TImage", "name": "Image1", "left": 0, "top": 0, "width": 100, "height": 80,
-                      "picture": "PicCut" } ] })",
-                                                 TPictureForm::Class(), pictures);
-    QVERIFY2(layout, qPrintable(layout.Error()));
-    TPictureForm form;
-    BuildForm(form, std::move(*layout), TPictureForm::Class());
-
-    TBoxCloser closer;
-    for (int click = 0; click < 2; ++click)
-        RunHandler([&] { form.Show(); });
-    QVERIFY(!form.isVisible());
-    const QString expected = QStringLiteral("TPICTUREFORM: Image1: \"picture\": PicCut does not decode: "
-                                            "Premature end of JPEG file");
-    QTRY_COMPARE(closer.shown, (QStringList{expected, expected}));
 }
 
 void TestPictures::unknownNameListsTheKnownOnes()

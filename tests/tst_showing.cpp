@@ -1,6 +1,6 @@
 // A step window shown or hidden by Qt's own spelling (show, hide, setVisible) does all
-// that Show and Hide do: placed by its layout's mode, focused, its pictures' pixels held
-// while it shows and let go of, with its native window, once it is hidden.
+// that Show and Hide do: placed by its layout's mode and focused; hidden, it keeps its
+// pictures' pixels as they were decoded at start-up.
 
 #include "testmain.h"
 #include "trainer.h"
@@ -30,6 +30,7 @@ void TestShowing::everySpellingShowsAndHidesAlike()
     Form1->Show();
     QVERIFY(QTest::qWaitForWindowActive(Form1));
 
+    const qint64 pixels = Form2->Image1->Picture()->Image().cacheKey();
     // Left somewhere else while hidden: showing places it again, centred on the screen.
     Form2->move(0, 0);
     switch (spelling) {
@@ -49,7 +50,6 @@ void TestShowing::everySpellingShowsAndHidesAlike()
     QVERIFY(QTest::qWaitForWindowActive(Form2));
     QCOMPARE(Form2->frameGeometry().topLeft(), QPoint((1280 - 1024) / 2, (1024 - 712) / 2));
     QTRY_VERIFY(Form2->Edit1->hasFocus());
-    QVERIFY(Form2->Image1->Picture()->Decoded());
 
     switch (spelling) {
     case TSpelling::ShowHide:
@@ -66,8 +66,7 @@ void TestShowing::everySpellingShowsAndHidesAlike()
         break;
     }
     QVERIFY(!Form2->isVisible());
-    QVERIFY(!Form2->Image1->Picture()->Decoded());
-    QTRY_VERIFY(!Form2->testAttribute(Qt::WA_WState_Created));
+    QCOMPARE(Form2->Image1->Picture()->Image().cacheKey(), pixels);  // never decoded again
 }
 
 MAILTRAINER_TEST_MAIN(TestShowing)

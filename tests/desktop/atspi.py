@@ -136,8 +136,8 @@ class AccessibilityBus:
                     accessible=accessible)
 
     def children(self, accessible):
-        # A child may go between the count and the fetch: a hidden step gives back its
-        # native window, and with it its place among the application's windows.
+        # A child may go between the count and the fetch: the tree changes while a step
+        # is shown or hidden.
         found = (accessible.get_child_at_index(i) for i in range(accessible.get_child_count()))
         return [self.node(child) for child in found if child is not None]
 

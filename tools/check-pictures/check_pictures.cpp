@@ -21,10 +21,8 @@ QString FaultOf(const QString &path)
     const TResult<TGraphicRef> picture = store.Get(info.completeBaseName());
     if (!picture)
         return picture.Error();
-    (*picture)->Hold();
-    const QString fault = (*picture)->Fault();
-    (*picture)->LetGo();
-    return fault;
+    (*picture)->Decode();
+    return (*picture)->Fault();
 }
 
 }  // namespace

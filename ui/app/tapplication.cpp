@@ -2,6 +2,7 @@
 
 #include "app/windowicon.h"
 #include "base/failure.h"
+#include "controls/timage.h"
 #include "layout/layoutloader.h"
 
 #include <QApplication>
@@ -9,7 +10,8 @@
 
 TApplication *Application = nullptr;
 
-TApplication::TApplication(QString layoutFolder) : m_layoutFolder(std::move(layoutFolder))
+TApplication::TApplication(QString layoutFolder, TPictureStore &pictures)
+    : m_layoutFolder(std::move(layoutFolder)), m_pictures(pictures)
 {
     Application = this;
     // Closing rules are the step windows' own (FormClosed); Qt would also ignore tool windows.
@@ -40,14 +42,22 @@ std::unique_ptr<TForm> TApplication::CreateFormOf(const TFormClass &formClass)
         return nullptr;
     }
     std::unique_ptr<TForm> form(formClass.CreateInstance());
-    if (m_plan == TBuildPlan::MainFormFirst && m_mainForm) {
-        TForm *built = form.get();
-        built->BuildLater([built, layout = std::move(*layout), &formClass]() mutable {
-            BuildForm(*built, std::move(layout), formClass);
-        });
-    } else {
-        BuildForm(*form, std::move(*layout), formClass);
-    }
+    BuildForm(*form, std::move(*layout), formClass);
+    // The main window is drawn first, so its pictures cost it nothing more decoded here,
+    // and one that does not decode stops start-up before any window shows. The others'
+    // are decoded at their first drawing, which is off screen once the main window has
+    // been drawn (FormFirstPainted); decoded here, they would hold up step 1's first
+    // drawing. The build has decoded every built-in picture.
+    if (m_mainForm)
+        return form;
+    for (const TImage *image : form->findChildren<TImage *>(QString(), Qt::FindDirectChildrenOnly))
+        if (const QString fault = image->DecodePicture(); !fault.isEmpty()) {
+            ReportFailure(TFailureStage::StartUp, QStringLiteral("%1: %2").arg(formClass.ResourceName(), fault),
+                          QStringLiteral("Не удалось построить окно %1: его картинка внутри программы повреждена.")
+                              .arg(formClass.ClassName()));
+            m_failed = true;
+            return nullptr;
+        }
     return form;
 }
 
@@ -79,21 +89,13 @@ void TApplication::Terminate()
 
 void TApplication::FormFirstPainted(TForm *form)
 {
-    QTimer::singleShot(kPrepareAfter, form, [this, form] { PrepareAfter(form); });
-}
-
-void TApplication::PrepareAfter(TForm *form)
-{
-    for (const OwnedForm &owned : m_forms)
-        owned.form->EnsureBuilt();
-    for (auto owned = m_forms.begin(); owned != m_forms.end(); ++owned) {
-        if (owned->form.get() != form || std::next(owned) == m_forms.end())
-            continue;
-        TForm &next = *std::next(owned)->form;
-        next.Prepare();
-        if (!next.isVisible())
-            next.PaintAhead();
-    }
+    if (form != m_mainForm || std::exchange(m_paintedAhead, true))
+        return;
+    QTimer::singleShot(kPaintAheadAfter, form, [this] {
+        for (const OwnedForm &owned : m_forms)
+            if (!owned.form->isVisible())
+                owned.form->PaintAhead();
+    });
 }
 
 void TApplication::FormClosed(TForm *form)

@@ -1,7 +1,8 @@
 #pragma once
-// The application object: it owns the step windows for the whole run. The first
-// window created is the main window; Run shows it and processes events until
-// Terminate. Closing the main window ends the program, and so does a close that leaves
+// The application object: it owns the step windows for the whole run. Each window is
+// built by CreateForm and kept, with its pictures once decoded, until the application
+// goes. The first window created is the main window; Run shows it and processes events
+// until Terminate. Closing the main window ends the program, and so does a close that leaves
 // no window visible. The global Application points at the one instance while it lives.
 //
 //   Application->Initialize();
@@ -19,29 +20,22 @@
 #include <memory>
 #include <vector>
 
-// When windows are built. Either way every layout and picture is checked by CreateForm.
-enum class TBuildPlan {
-    AllAtOnce,      // CreateForm builds each window
-    MainFormFirst,  // the others are built once the main window has first been drawn
-};
-
 class TApplication {
 public:
-    // Layouts and the icon are read from the program's built-in resources unless told
+    // Layouts and pictures are read from the program's built-in resources unless told
     // otherwise.
-    explicit TApplication(QString layoutFolder = QStringLiteral(":/layouts"));
+    explicit TApplication(QString layoutFolder = QStringLiteral(":/layouts"),
+                          TPictureStore &pictures = TPictureStore::BuiltIn());
     ~TApplication();
     TApplication(const TApplication &) = delete;
     TApplication &operator=(const TApplication &) = delete;
 
     void Initialize();  // takes MAINICON as the icon of every window
-    // When the windows still to be created are built: AllAtOnce unless told otherwise,
-    // before the first CreateForm.
-    void SetBuildPlan(TBuildPlan plan) { m_plan = plan; }
 
-    // Builds a window of class F from its layout and stores it in `instance`. A window
-    // that cannot be built is a start-up failure (base/failure.h): it is reported,
-    // `instance` stays null, no further window is built and Run returns at once.
+    // Builds a window of class F from its layout and stores it in `instance`; the main
+    // window's pictures are decoded too. A window that cannot be built, or a picture of
+    // the main window that does not decode, is a start-up failure (base/failure.h): it is
+    // reported, `instance` stays null, no further window is built and Run returns at once.
     template <class F>
     void CreateForm(F *&instance)
     {
@@ -62,11 +56,10 @@ public:
 
     TForm *MainForm() const { return m_mainForm; }
 
-    // How long a window just shown waits after it is first drawn before the windows still
-    // to be built are built and the one created after it is made ready to show: the window
-    // manager and the screen present the first frame undisturbed, and no person clicks
-    // this soon (a click that does builds what it needs).
-    static constexpr std::chrono::milliseconds kPrepareAfter{100};
+    // How long after the main window is first drawn the hidden windows are drawn once off
+    // screen (TForm::PaintAhead), their pictures decoded: the window manager and the screen
+    // present the first frame undisturbed, and no person clicks this soon.
+    static constexpr std::chrono::milliseconds kPaintAheadAfter{100};
 
 private:
     // Null when the window cannot be built; the failure is reported by then.
@@ -74,18 +67,17 @@ private:
     void Adopt(std::unique_ptr<TForm> form, std::function<void()> forget);
     void FormClosed(TForm *form);
     void FormFirstPainted(TForm *form);
-    void PrepareAfter(TForm *form);
 
     struct OwnedForm {
         std::unique_ptr<TForm> form;
         std::function<void()> forget;  // clears the global that names it
     };
     QString m_layoutFolder;
-    TPictureStore &m_pictures = TPictureStore::BuiltIn();
-    TBuildPlan m_plan = TBuildPlan::AllAtOnce;
+    TPictureStore &m_pictures;
     std::vector<OwnedForm> m_forms;
     TForm *m_mainForm = nullptr;
     bool m_terminated = false;
+    bool m_paintedAhead = false;
     bool m_failed = false;  // a window could not be built
 };
 

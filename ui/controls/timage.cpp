@@ -12,27 +12,12 @@ TImage::TImage(const TControlCommon &common, const Layout &own, QWidget *parent)
     setFocusPolicy(Qt::NoFocus);
 }
 
-TImage::~TImage() { LetGoOfPicture(); }
-
-void TImage::HoldPicture()
+QString TImage::DecodePicture() const
 {
-    if (m_picture && !m_holding) {
-        m_holding = true;
-        m_picture->Hold(devicePixelRatioF());
-    }
-}
-
-void TImage::LetGoOfPicture()
-{
-    if (m_holding) {
-        m_holding = false;
-        m_picture->LetGo();
-    }
-}
-
-QString TImage::PictureFault() const
-{
-    if (!m_picture || m_picture->Fault().isEmpty())
+    if (!m_picture)
+        return {};
+    m_picture->Decode(devicePixelRatioF());
+    if (m_picture->Fault().isEmpty())
         return {};
     return QStringLiteral("%1: \"picture\": %2 does not decode: %3")
         .arg(objectName(), m_pictureName, m_picture->Fault());
@@ -42,7 +27,6 @@ void TImage::paintEvent(QPaintEvent *event)
 {
     if (!m_picture)
         return;
-    HoldPicture();
     QPainter painter(this);
     painter.setClipRegion(event->region());
     m_picture->Draw(painter, event->rect());

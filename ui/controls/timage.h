@@ -16,17 +16,14 @@ public:
     using Layout = TImageLayout;
     static constexpr TControlKind Kind = Layout::Kind;
     TImage(const TControlCommon &common, const Layout &own, QWidget *parent);
-    ~TImage() override;
 
     const TGraphicRef &Picture() const { return m_picture; }
     bool IsDecoration() const { return accessibleName().isEmpty(); }
 
-    // The window holds the pixels while it shows them, and lets them go once hidden.
-    void HoldPicture();
-    void LetGoOfPicture();
-    // Why the picture could not be shown, naming the control and the picture; empty when
-    // it shows. A picture that does not decode draws nothing, and is not decoded again.
-    QString PictureFault() const;
+    // Decodes the picture at the scale the control will draw it, and says why it could
+    // not be, naming the control and the picture; empty when it decodes. A picture that
+    // does not decode draws nothing, and is not decoded again.
+    QString DecodePicture() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -34,5 +31,4 @@ protected:
 private:
     TGraphicRef m_picture;
     QString m_pictureName;
-    bool m_holding = false;
 };

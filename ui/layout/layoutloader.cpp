@@ -47,9 +47,19 @@ constexpr TNamed<TFontQuality> kQualities[] = {
     {"fqCleartype", TFontQuality::fqCleartype},
 };
 
-const char *const kFormFields[] = {"class name",    "name",         "caption",   "left",  "top",  "client width",
-                                   "client height", "border style", "placement", "fonts", "font", "controls"};
-const char *const kFontFields[] = {"name", "height", "colour", "style", "character set", "pitch", "quality"};
+// The start of every message about a layout: the resource, then the part it is about
+// ("TFORM2: ", "TFORM2: font A16: ", "TFORM2: Edit4: ").
+QString Where(const QString &resource, const QString &part = QString())
+{
+    return part.isEmpty() ? resource + QStringLiteral(": ")
+                          : resource + QStringLiteral(": ") + part + QStringLiteral(": ");
+}
+QString FontPart(const QString &font) { return QStringLiteral("font ") + font; }
+// A control by its name, or by its place in "controls" while it has none.
+QString ControlPart(const QString &name, qsizetype index)
+{
+    return name.isEmpty() ? QStringLiteral("control %1").arg(index + 1) : name;
+}
 
 template <class Own>
 bool Declares(const TFieldList<Own> &fields, const QString &key)
@@ -58,53 +68,72 @@ bool Declares(const TFieldList<Own> &fields, const QString &key)
                        [&key](const TFieldDecl<Own> &field) { return key == QLatin1String(field.key); });
 }
 
-// Reads every declared field the layout gives, and every required one.
+// Reads every declared field the layout gives, and every required one, in the list's order.
 template <class Own>
-void ReadDeclared(const TFieldContext &in, const TFieldList<Own> &fields, TControlLayout &control, Own &own)
+void ReadDeclared(const TFieldContext &in, const TFieldList<Own> &fields, TSharedFields &shared, Own &own)
 {
     for (const TFieldDecl<Own> &field : fields)
         if (field.need == TNeed::Required || in.fields.Has(field.key))
-            field.read(in, control, own);
+            field.read(in, shared, own);
 }
 
-TFontSpec ReadFont(const TFields &f)
+// An object that takes the declared fields and no other; `owner` names it in messages.
+template <class Own>
+void ReadObject(const TFieldContext &in, const TFieldList<Own> &fields, const QString &owner, TSharedFields &shared,
+                Own &own)
 {
-    f.RejectUnknownOf(kFontFields, QStringLiteral("a font"));
-    TFontSpec font;
-    font.name = f.Text("name");
-    const double height = f.Whole("height");
-    if (height >= 0)
-        f.Fail(QStringLiteral("height"), QStringLiteral("must be negative (the character height in pixels)"));
-    if (height < -kMaxFontPixels)
-        f.Fail(QStringLiteral("height"),
-               QStringLiteral("must be from %1 to -1 (the character height in pixels)").arg(-kMaxFontPixels));
-    font.height = static_cast<int>(height);
-    font.color = f.EnumOr("colour", kColorNames, TColor::clDefault);
-    if (f.Has("style")) {
-        for (const QJsonValue &style : f.Array("style")) {
-            const QString name = style.toString();
-            if (name == QLatin1String("fsBold"))
-                font.style.bold = true;
-            else if (name == QLatin1String("fsItalic"))
-                font.style.italic = true;
-            else if (name == QLatin1String("fsUnderline"))
-                font.style.underline = true;
-            else if (name == QLatin1String("fsStrikeOut"))
-                font.style.strikeOut = true;
-            else
-                f.Fail(
-                    QStringLiteral("style"),
-                    QStringLiteral("has the unknown value \"%1\" (expected fsBold, fsItalic, fsUnderline, fsStrikeOut)")
-                        .arg(style.toVariant().toString()));
-        }
+    in.fields.RejectUnknown([&fields](const QString &key) { return Declares(fields, key); }, owner);
+    ReadDeclared(in, fields, shared, own);
+}
+
+void ReadFontStyle(const TFieldContext &in, const char *key, TFontSpec &font)
+{
+    for (const QJsonValue &style : in.fields.Array(key)) {
+        const QString name = style.toString();
+        if (name == QLatin1String("fsBold"))
+            font.style.bold = true;
+        else if (name == QLatin1String("fsItalic"))
+            font.style.italic = true;
+        else if (name == QLatin1String("fsUnderline"))
+            font.style.underline = true;
+        else if (name == QLatin1String("fsStrikeOut"))
+            font.style.strikeOut = true;
+        else
+            in.fields.Fail(
+                QLatin1String(key),
+                QStringLiteral("has the unknown value \"%1\" (expected fsBold, fsItalic, fsUnderline, fsStrikeOut)")
+                    .arg(style.toVariant().toString()));
     }
-    // Qt draws Unicode text and picks, for each character, a face that has it: a character
-    // set chooses nothing here, so it is checked and not kept.
-    if (f.Has("character set"))
-        f.Enum("character set", kCharsets);
-    font.pitch = f.EnumOr("pitch", kPitches, TFontPitch::fpDefault);
-    font.quality = f.EnumOr("quality", kQualities, TFontQuality::fqDefault);
-    return font;
+}
+
+const TFieldList<TFontSpec> &FontFields()
+{
+    static const TFieldList<TFontSpec> fields = {
+        Field::Text("name", &TFontSpec::name),
+        Field::Custom<TFontSpec>(
+            "height", TNeed::Required,
+            [](const TFieldContext &in, const char *key, TFontSpec &font) {
+                const double height = in.fields.Whole(key);
+                if (height >= 0)
+                    in.fields.Fail(QLatin1String(key),
+                                   QStringLiteral("must be negative (the character height in pixels)"));
+                if (height < -kMaxFontPixels)
+                    in.fields.Fail(
+                        QLatin1String(key),
+                        QStringLiteral("must be from %1 to -1 (the character height in pixels)").arg(-kMaxFontPixels));
+                font.height = static_cast<int>(height);
+            }),
+        Field::Choice("colour", &TFontSpec::color, kColorNames, TNeed::Optional),
+        Field::Custom<TFontSpec>("style", TNeed::Optional, &ReadFontStyle),
+        // Qt draws Unicode text and picks, for each character, a face that has it: a character
+        // set chooses nothing here, so it is checked and not kept.
+        Field::Custom<TFontSpec>(
+            "character set", TNeed::Optional,
+            [](const TFieldContext &in, const char *key, TFontSpec &) { in.fields.Enum(key, kCharsets); }),
+        Field::Choice("pitch", &TFontSpec::pitch, kPitches, TNeed::Optional),
+        Field::Choice("quality", &TFontSpec::quality, kQualities, TNeed::Optional),
+    };
+    return fields;
 }
 
 class LayoutParser {
@@ -116,59 +145,101 @@ public:
 
     TFormLayout Parse(const QJsonObject &root)
     {
-        const TFields f(root, m_resource + QStringLiteral(": "));
-        f.RejectUnknownOf(kFormFields, QStringLiteral("a window"));
-
+        const TFields f(root, Where(m_resource));
         TFormLayout form;
         form.resourceName = m_resource;
-        form.className = f.Text("class name");
-        if (form.className != m_class.ClassName())
-            f.Fail(QStringLiteral("class name"),
-                   QStringLiteral("is \"%1\", but this layout belongs to %2").arg(form.className, m_class.ClassName()));
-        form.name = f.Text("name");
-        if (form.name != form.className.mid(1))
-            f.Fail(QStringLiteral("name"), QStringLiteral("must be \"%1\"").arg(form.className.mid(1)));
-        form.caption = f.Text("caption");
-        form.storedPos = {f.Int("left", -kMaxCoordinate, kMaxCoordinate),
-                          f.Int("top", -kMaxCoordinate, kMaxCoordinate)};
-        form.clientSize = {f.Int("client width", 1, kMaxClientSide), f.Int("client height", 1, kMaxClientSide)};
-        m_client = QRect(QPoint(0, 0), form.clientSize);
-        form.borderStyle = f.EnumOr("border style", kBorderStyles, TBorderStyle::bsSizeable);
-        form.position = f.Enum("placement", kPositions);
-        if (f.Has("fonts"))
-            ReadFonts(TFields(f.Object("fonts"), m_resource + QStringLiteral(": fonts: ")));
-        if (f.Has("font"))  // the font of every control without one of its own
-            form.font = Field::NamedFont(f, m_fonts);
-
-        const QJsonArray controls = f.Array("controls");
-        for (qsizetype i = 0; i < controls.size(); ++i) {
-            if (!controls[i].isObject())
-                f.FailHere(QStringLiteral("control %1 of \"controls\" must be an object").arg(i + 1));
-            form.controls.push_back(ReadControl(controls[i].toObject(), i));
-        }
+        TSharedFields window;  // of the fields kinds share, the window takes its "font"
+        ReadObject(Context(f), WindowFields(), QStringLiteral("a window"), window, form);
+        form.font = window.font;
         CheckMembers(form);
         CheckFocusControls(form);
         return form;
     }
 
 private:
+    TFieldContext Context(const TFields &f) const { return {f, m_fonts, m_pictures, m_class}; }
+
+    // The window's own fields, in the order they are read: a font is named only once
+    // "fonts" has been read, and the controls are placed in the client area.
+    TFieldList<TFormLayout> WindowFields()
+    {
+        using F = TFormLayout;
+        const auto custom = [](const char *key, TNeed need,
+                               std::function<void(const TFields &, const char *, F &)> read) {
+            return Field::Custom<F>(key, need,
+                                    [read = std::move(read)](const TFieldContext &in, const char *k, F &form) {
+                                        read(in.fields, k, form);
+                                    });
+        };
+        return {
+            custom("class name", TNeed::Required,
+                   [this](const TFields &f, const char *key, F &form) {
+                       form.className = f.Text(key);
+                       if (form.className != m_class.ClassName())
+                           f.Fail(QLatin1String(key),
+                                  QStringLiteral("is \"%1\", but this layout belongs to %2")
+                                      .arg(form.className, m_class.ClassName()));
+                   }),
+            custom("name", TNeed::Required,
+                   [](const TFields &f, const char *key, F &form) {
+                       form.name = f.Text(key);
+                       if (form.name != form.className.mid(1))
+                           f.Fail(QLatin1String(key), QStringLiteral("must be \"%1\"").arg(form.className.mid(1)));
+                   }),
+            Field::Text("caption", &F::caption),
+            custom("left", TNeed::Required,
+                   [](const TFields &f, const char *key, F &form) {
+                       form.storedPos.setX(f.Int(key, -kMaxCoordinate, kMaxCoordinate));
+                   }),
+            custom("top", TNeed::Required,
+                   [](const TFields &f, const char *key, F &form) {
+                       form.storedPos.setY(f.Int(key, -kMaxCoordinate, kMaxCoordinate));
+                   }),
+            custom("client width", TNeed::Required,
+                   [](const TFields &f, const char *key, F &form) {
+                       form.clientSize.setWidth(f.Int(key, 1, kMaxClientSide));
+                   }),
+            custom("client height", TNeed::Required,
+                   [](const TFields &f, const char *key, F &form) {
+                       form.clientSize.setHeight(f.Int(key, 1, kMaxClientSide));
+                   }),
+            Field::Choice("border style", &F::borderStyle, kBorderStyles, TNeed::Optional),
+            Field::Choice("placement", &F::position, kPositions),
+            custom("fonts", TNeed::Optional,
+                   [this](const TFields &f, const char *key, F &) {
+                       ReadFonts(TFields(f.Object(key), Where(m_resource, QLatin1String(key))));
+                   }),
+            Field::Font<F>(),  // the font of every control without one of its own
+            custom("controls", TNeed::Required,
+                   [this](const TFields &f, const char *key, F &form) {
+                       m_client = QRect(QPoint(0, 0), form.clientSize);
+                       const QJsonArray controls = f.Array(key);
+                       for (qsizetype i = 0; i < controls.size(); ++i) {
+                           if (!controls[i].isObject())
+                               f.FailHere(QStringLiteral("control %1 of \"controls\" must be an object").arg(i + 1));
+                           form.controls.push_back(ReadControl(controls[i].toObject(), i));
+                       }
+                   }),
+        };
+    }
+
     void ReadFonts(const TFields &fonts)
     {
         for (auto it = fonts.Raw().begin(); it != fonts.Raw().end(); ++it) {
             if (!it.value().isObject())
                 fonts.Fail(it.key(), QStringLiteral("must be an object"));
-            m_fonts.insert(
-                it.key(),
-                ReadFont(TFields(it.value().toObject(), m_resource + QStringLiteral(": font %1: ").arg(it.key()))));
+            const TFields f(it.value().toObject(), Where(m_resource, FontPart(it.key())));
+            TSharedFields unused;
+            TFontSpec font;
+            font.color = TColor::clDefault;  // a font that names no colour
+            ReadObject(Context(f), FontFields(), QStringLiteral("a font"), unused, font);
+            m_fonts.insert(it.key(), font);
         }
     }
 
     TControlLayout ReadControl(const QJsonObject &object, qsizetype index)
     {
-        const QString anonymous = QStringLiteral("control %1").arg(index + 1);
-        const QString name = object.value(QLatin1String("name")).toString();
-        const TFields f(object,
-                        m_resource + QStringLiteral(": ") + (name.isEmpty() ? anonymous : name) + QStringLiteral(": "));
+        const TFields f(object, Where(m_resource, ControlPart(object.value(QLatin1String("name")).toString(), index)));
 
         TControlLayout c;
         c.name = f.Text("name");
@@ -211,7 +282,7 @@ private:
         for (const TFieldDecl<Own> &field : fields)
             if (field.need == TNeed::Required)
                 f.Require(field.key);
-        const TFieldContext in{f, m_fonts, m_pictures, m_class};
+        const TFieldContext in = Context(f);
         ReadDeclared<TControlCommon>(in, common, c, c);
         ReadDeclared(in, fields, c, own);
     }
@@ -226,8 +297,8 @@ private:
             if (!own || own->focusControl.isEmpty())
                 continue;
             const auto fail = [&](const QString &why) {
-                throw TLayoutFault{QStringLiteral("%1: %2: \"focus control\" names %3, %4")
-                                       .arg(m_resource, label.name, own->focusControl, why)};
+                throw TLayoutFault{Where(m_resource, label.name) +
+                                   QStringLiteral("\"focus control\" names %1, %2").arg(own->focusControl, why)};
             };
             const auto target = std::find_if(form.controls.begin(), form.controls.end(),
                                              [&](const TControlLayout &c) { return c.name == own->focusControl; });
@@ -253,12 +324,13 @@ private:
                 if (c.name == member.name)
                     control = &c;
             if (!control && !member.optional)
-                throw TLayoutFault{QStringLiteral("%1: %2: %3 declares this %4, but the layout has no such control")
-                                       .arg(m_resource, member.name, m_class.ClassName(), KindName(member.kind))};
+                throw TLayoutFault{Where(m_resource, member.name) +
+                                   QStringLiteral("%1 declares this %2, but the layout has no such control")
+                                       .arg(m_class.ClassName(), KindName(member.kind))};
             if (control && control->kind != member.kind)
-                throw TLayoutFault{QStringLiteral("%1: %2: \"kind\" is %3, but %4 declares it a %5")
-                                       .arg(m_resource, member.name, KindName(control->kind), m_class.ClassName(),
-                                            KindName(member.kind))};
+                throw TLayoutFault{Where(m_resource, member.name) +
+                                   QStringLiteral("\"kind\" is %1, but %2 declares it a %3")
+                                       .arg(KindName(control->kind), m_class.ClassName(), KindName(member.kind))};
         }
     }
 
@@ -279,14 +351,13 @@ QString DescribeParseError(const QByteArray &json, const QJsonParseError &error)
     return QStringLiteral("line %1, column %2: %3").arg(line).arg(column).arg(error.errorString());
 }
 
-// The prefix a message about the object at `path` starts with, as the field readers name it.
+// The prefix of a message about the object at `path`, as the parser names that object.
 QString WhereIs(const QString &resource, const QJsonObject &root, const QStringList &path)
 {
-    const QString prefix = resource + QStringLiteral(": ");
     if (path.isEmpty())
-        return prefix;
+        return Where(resource);
     if (path.size() == 2 && path[0] == QLatin1String("fonts"))
-        return prefix + QStringLiteral("font %1: ").arg(path[1]);
+        return Where(resource, FontPart(path[1]));
     if (path.size() == 2 && path[0] == QLatin1String("controls")) {
         const int index = path[1].toInt();
         const QString name = root.value(QLatin1String("controls"))
@@ -295,9 +366,9 @@ QString WhereIs(const QString &resource, const QJsonObject &root, const QStringL
                                  .toObject()
                                  .value(QLatin1String("name"))
                                  .toString();
-        return prefix + (name.isEmpty() ? QStringLiteral("control %1").arg(index + 1) : name) + QStringLiteral(": ");
+        return Where(resource, ControlPart(name, index));
     }
-    return prefix + path.join(QLatin1Char(' ')) + QStringLiteral(": ");
+    return Where(resource, path.join(QLatin1Char(' ')));
 }
 
 }  // namespace
@@ -308,9 +379,9 @@ TResult<TFormLayout> LoadFormLayout(const QString &resourceName, const QByteArra
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError)
-        return TResult<TFormLayout>::Failure(resourceName + QStringLiteral(": ") + DescribeParseError(json, error));
+        return TResult<TFormLayout>::Failure(Where(resourceName) + DescribeParseError(json, error));
     if (!document.isObject())
-        return TResult<TFormLayout>::Failure(resourceName + QStringLiteral(": the layout must be a JSON object"));
+        return TResult<TFormLayout>::Failure(Where(resourceName) + QStringLiteral("the layout must be a JSON object"));
     if (const std::optional<TDuplicateKey> duplicate = FindDuplicateKey(json))
         return TResult<TFormLayout>::Failure(WhereIs(resourceName, document.object(), duplicate->path) +
                                              QStringLiteral("\"%1\" is given twice").arg(duplicate->key));
@@ -326,7 +397,8 @@ TResult<TFormLayout> LoadBuiltInLayout(const TFormClass &formClass, TPictureStor
     const QString resource = formClass.ResourceName();
     QFile file(folder + QLatin1Char('/') + resource);
     if (!file.open(QIODevice::ReadOnly))
-        return TResult<TFormLayout>::Failure(QStringLiteral("%1: the layout cannot be read from %2: %3")
-                                                 .arg(resource, file.fileName(), file.errorString()));
+        return TResult<TFormLayout>::Failure(
+            Where(resource) +
+            QStringLiteral("the layout cannot be read from %1: %2").arg(file.fileName(), file.errorString()));
     return LoadFormLayout(resource, file.readAll(), formClass, pictures);
 }

@@ -1,18 +1,14 @@
 #include "media/graphics.h"
 
-#include "media/pixelpages.h"
-
-#include <QBuffer>
 #include <QPainter>
-#include <QImageReader>
 #include <QtEndian>
 
 #include <optional>
 
 #include <turbojpeg.h>
 
-TGraphic::TGraphic(TGraphicKind kind, QSize size, QByteArray file, Decoder decode)
-    : m_kind(kind), m_size(size), m_file(std::move(file)), m_decode(decode)
+TGraphic::TGraphic(QSize size, QByteArray file, Decoder decode)
+    : m_size(size), m_file(std::move(file)), m_decode(decode)
 {
 }
 
@@ -39,7 +35,7 @@ const QImage &TGraphic::Image() const
     if (!m_image.isNull() || !m_fault.isEmpty())
         return m_image;
     if (m_solid) {
-        m_image = NewPicturePixels(m_size.width(), m_size.height());
+        m_image = QImage(m_size, QImage::Format_RGB32);
         m_image.fill(*m_solid);
         return m_image;
     }
@@ -83,18 +79,15 @@ void TGraphic::Draw(QPainter &painter, const QRect &area) const
         painter.drawImage(part.topLeft(), pixels, part);
 }
 
-void TGraphic::Hold(qreal ratio) const
+void TGraphic::Decode(qreal ratio) const
 {
-    ++m_holders;
     const TGraphic &shown = ForRatio(ratio);
-    if (&shown != this)
-        DropPixels();
-    else if (m_double)
-        m_double->DropPixels();
-    shown.HoldPixels();
+    shown.SeeColours();
+    if (&shown != this && !shown.m_fault.isEmpty())
+        SeeColours();  // drawn from its first version instead
 }
 
-void TGraphic::HoldPixels() const
+void TGraphic::SeeColours() const
 {
     if (m_solid)
         return;
@@ -102,15 +95,6 @@ void TGraphic::HoldPixels() const
     if (!m_image.isNull() && !std::exchange(m_coloursSeen, true))
         if ((m_solid = OneColour(m_image)))
             m_image = QImage();
-}
-
-void TGraphic::LetGo() const
-{
-    if (m_holders > 0 && --m_holders == 0) {
-        DropPixels();
-        if (m_double)
-            m_double->DropPixels();
-    }
 }
 
 namespace {
@@ -144,7 +128,7 @@ struct BitmapHeader {
     quint16 bitsPerPixel = 0;
     quint32 compression = 0;
 
-    static constexpr quint32 kUncompressed = 0, kBitFields = 3;
+    static constexpr quint32 kUncompressed = 0;
 
     qint64 Stride() const { return ((width * bitsPerPixel + 31) / 32) * 4; }
     qint64 Rows() const { return qAbs(height); }
@@ -153,7 +137,6 @@ struct BitmapHeader {
 
 // Reads the file header and the info header after it: the old 12-byte kind, with 16-bit
 // sides, or the 40-byte kind and its longer successors, whose first 40 bytes agree.
-// A file of another kind is refused here: Qt's reader would read it as what it is.
 TResult<BitmapHeader> ReadBitmapHeader(const QByteArray &data)
 {
     using Header = TResult<BitmapHeader>;
@@ -190,9 +173,13 @@ TResult<BitmapHeader> ReadBitmapHeader(const QByteArray &data)
     return Header(h);
 }
 
-// What Qt's reader would not refuse by itself: a file of another kind, a bitmap larger
-// than any picture may be, and a cut-off one, whose missing rows (or header) Qt fills
-// without complaint.
+bool IsPlain24Bit(const BitmapHeader &h)
+{
+    return h.infoSize >= 40 && h.planes == 1 && h.bitsPerPixel == 24 && h.compression == BitmapHeader::kUncompressed;
+}
+
+// Why the file cannot be read as a plain 24-bit bitmap; empty when it can. A cut-off file
+// is refused here too, so that decoding never reads past its end.
 QString HeaderFault(const TResult<BitmapHeader> &header, qint64 fileSize)
 {
     if (!header)
@@ -200,26 +187,28 @@ QString HeaderFault(const TResult<BitmapHeader> &header, qint64 fileSize)
     const BitmapHeader &h = *header;
     if (!SideFits(h.width) || !SideFits(h.Rows()))
         return TooLarge(h.width, h.Rows());
-    if (h.compression != BitmapHeader::kUncompressed && h.compression != BitmapHeader::kBitFields)
-        return {};
-    // Both sides are at most kMaxPictureSide and bitsPerPixel below 2^16: no overflow.
+    if (!IsPlain24Bit(h))
+        return QStringLiteral("the bitmap has a %1-byte header, %2 planes, %3 bits a pixel and compression %4; "
+                              "only uncompressed 24-bit bitmaps with a header of 40 bytes or more are read")
+            .arg(h.infoSize)
+            .arg(h.planes)
+            .arg(h.bitsPerPixel)
+            .arg(h.compression);
+    // Both sides are at most kMaxPictureSide and bitsPerPixel is 24: no overflow.
     return h.BytesNeeded() <= fileSize ? QString() : CutOff(fileSize, h.BytesNeeded());
-}
-
-bool IsPlain24Bit(const BitmapHeader &h)
-{
-    return h.infoSize >= 40 && h.planes == 1 && h.bitsPerPixel == 24 && h.compression == BitmapHeader::kUncompressed;
 }
 
 // Rows of blue, green, red bytes, straight into 0xffRRGGBB with one load a pixel: none of
 // a general reader's conversions, and no QObject. The header has been checked.
-QImage DecodePlain24Bit(const QByteArray &data)
+QImage DecodeBitmap(const QByteArray &data, QString *error)
 {
     const BitmapHeader h = *ReadBitmapHeader(data);
     const int width = int(h.width), rows = int(h.Rows());
-    QImage image = NewPicturePixels(width, rows);
-    if (image.isNull())
+    QImage image(width, rows, QImage::Format_RGB32);
+    if (image.isNull()) {
+        *error = QStringLiteral("no memory for a %1 x %2 picture").arg(width).arg(rows);
         return image;
+    }
     const auto *pixels = reinterpret_cast<const uchar *>(data.constData()) + h.pixelOffset;
     const bool bottomUp = h.height > 0;
     uchar *const top = image.bits();
@@ -237,42 +226,7 @@ QImage DecodePlain24Bit(const QByteArray &data)
     return image;
 }
 
-QImage DecodeThroughQt(const QByteArray &data, QString *error)
-{
-    QBuffer buffer;
-    buffer.setData(data);
-    QImageReader reader(&buffer, "BMP");
-    reader.setAutoDetectImageFormat(false);  // a bitmap or nothing
-    // Qt's own limit is lower than the largest picture accepted here.
-    constexpr int kLargestPictureMiB = kMaxPictureSide / 1024 * kMaxPictureSide / 1024 * 4;
-    reader.setAllocationLimit(kLargestPictureMiB);
-    // Qt reads the header its own way; whatever size it finds there must fit as well.
-    if (const QSize announced = reader.size();
-        announced.isValid() && (!SideFits(announced.width()) || !SideFits(announced.height()))) {
-        *error = TooLarge(announced.width(), announced.height());
-        return {};
-    }
-    QImage image = reader.read();
-    if (image.isNull())
-        *error = reader.errorString();
-    return ToPicturePixels(image);
-}
-
-// A bitmap whose header reads and is of the plain 24-bit kind.
-bool IsPlain24Bit(const TResult<BitmapHeader> &header) { return header && IsPlain24Bit(*header); }
-
-QImage DecodeBitmap(const QByteArray &data, QString *error)
-{
-    return IsPlain24Bit(ReadBitmapHeader(data)) ? DecodePlain24Bit(data) : DecodeThroughQt(data, error);
-}
-
 }  // namespace
-
-bool TBitmap::ReadsWithoutQt(const QByteArray &data)
-{
-    const TResult<BitmapHeader> h = ReadBitmapHeader(data);
-    return IsPlain24Bit(h) && HeaderFault(h, data.size()).isEmpty();
-}
 
 TResult<TGraphicRef> TBitmap::LoadFromData(const QByteArray &data)
 {
@@ -280,7 +234,7 @@ TResult<TGraphicRef> TBitmap::LoadFromData(const QByteArray &data)
     if (const QString fault = HeaderFault(header, data.size()); !fault.isEmpty())
         return Result::Failure(fault);
     const QSize size(int(header->width), int(header->Rows()));
-    return TGraphicRef(std::make_shared<TGraphic>(TGraphicKind::Bitmap, size, data, &DecodeBitmap));
+    return TGraphicRef(std::make_shared<TGraphic>(size, data, &DecodeBitmap));
 }
 
 namespace {
@@ -327,7 +281,7 @@ public:
         const QSize size = Size(data, error);
         if (!size.isValid())
             return {};
-        QImage image = NewPicturePixels(size.width(), size.height());
+        QImage image(size, QImage::Format_RGB32);
         if (image.isNull()) {
             *error = QStringLiteral("no memory for a %1 x %2 picture").arg(size.width()).arg(size.height());
             return {};
@@ -362,7 +316,7 @@ TResult<TGraphicRef> TJpegImage::LoadFromData(const QByteArray &data)
     const QSize size = TurboDecoder().Size(data, &error);
     if (!size.isValid())
         return Result::Failure(error);
-    return TGraphicRef(std::make_shared<TGraphic>(TGraphicKind::JpegImage, size, data, &DecodeJpeg));
+    return TGraphicRef(std::make_shared<TGraphic>(size, data, &DecodeJpeg));
 }
 
 TResult<std::shared_ptr<TGraphic>> TJpegImage::DoubleSizeOf(const TGraphic &picture, const QString &fileName,
@@ -380,7 +334,7 @@ TResult<std::shared_ptr<TGraphic>> TJpegImage::DoubleSizeOf(const TGraphic &pict
                                   .arg(size.height())
                                   .arg(picture.Size().width())
                                   .arg(picture.Size().height()));
-    auto graphic = std::make_shared<TGraphic>(TGraphicKind::JpegImage, twice, data, &DecodeJpeg);
+    auto graphic = std::make_shared<TGraphic>(twice, data, &DecodeJpeg);
     graphic->m_doubleSizeFile = fileName;
     return Twice(std::move(graphic));
 }

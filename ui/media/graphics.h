@@ -1,13 +1,12 @@
 #pragma once
 // Pictures. Loading one reads its header: a file of another kind, or one announcing a size
-// no picture may have, is refused before any window shows. Its pixels are decoded when a
-// window that shows it holds it (Hold / LetGo), and decoded again should it be shown once
-// more; a file that does not decode keeps the reason (Fault) and is not tried again. One
-// picture is shared, read-only, by every image control that shows it.
+// no picture may have, is refused before any window shows. Its pixels are decoded once,
+// when asked to (Decode) or at its first drawing, and kept until the picture goes; a file
+// that does not decode keeps the reason (Fault) and is not tried again. One picture is
+// shared, read-only, by every image control that shows it.
 //
 // A picture of one colour throughout, like the white patch, keeps only that colour once
-// its pixels have been seen: drawing it fills the part that shows, exactly as its pixels
-// would.
+// decoded: drawing it fills the part that shows, exactly as its pixels would.
 //
 // A picture may have a second version of twice its size, rendered from the same page:
 // a painter whose device pixel ratio is above 1 (a scaled desktop) draws that one, pixel
@@ -27,16 +26,13 @@
 
 class QPainter;
 
-enum class TGraphicKind { Bitmap, JpegImage };
-
 class TGraphic {
 public:
     // A null image when the file does not decode, with the reason in `error`.
     using Decoder = QImage (*)(const QByteArray &file, QString *error);
     // `file` has a header announcing `size`; it is decoded when the pixels are first asked for.
-    TGraphic(TGraphicKind kind, QSize size, QByteArray file, Decoder decode);
+    TGraphic(QSize size, QByteArray file, Decoder decode);
 
-    TGraphicKind Kind() const { return m_kind; }
     QSize Size() const { return m_size; }
 
     // Format_RGB32 at the picture's natural size; null once the file failed to decode.
@@ -51,25 +47,21 @@ public:
     const TGraphic *DoubleSize() const { return m_double.get(); }
     // The version drawn at device pixel ratio `ratio`: this picture or its double size.
     const TGraphic &ForRatio(qreal ratio) const;
-    // The colour of a picture that has one colour throughout, known once it was held.
+    // The colour of a picture that has one colour throughout, known once it was decoded.
     std::optional<QRgb> SolidColour() const { return m_solid; }
     // Why the file did not decode; empty while it has not failed.
     const QString &Fault() const { return m_fault; }
 
-    // A window that is about to show the picture holds it, at the device pixel ratio it
-    // will be drawn at: the pixels of that version are decoded, the other version's let
-    // go. One that was hidden lets it go, and the pixels are freed when nobody holds them.
-    void Hold(qreal ratio = 1) const;
-    void LetGo() const;
-    bool Decoded() const { return !m_image.isNull(); }
+    // Decodes now the version drawn at device pixel ratio `ratio`, so that a file that does
+    // not decode is known (Fault) before the picture is first drawn. The other version is
+    // decoded at its first drawing, should a window come to draw it.
+    void Decode(qreal ratio = 1) const;
 
 private:
-    TGraphicKind m_kind;
     QSize m_size;
     QByteArray m_file;
     Decoder m_decode;
     mutable QImage m_image;
-    mutable int m_holders = 0;
     mutable std::optional<QRgb> m_solid;
     mutable bool m_coloursSeen = false;
     mutable QString m_fault;
@@ -77,8 +69,7 @@ private:
     QString m_doubleSizeFile;  // set on a double size only, to name it in a warning
     friend struct TJpegImage;
 
-    void HoldPixels() const;
-    void DropPixels() const { m_image = QImage(); }
+    void SeeColours() const;
 };
 
 using TGraphicRef = std::shared_ptr<const TGraphic>;
@@ -87,12 +78,10 @@ using TGraphicRef = std::shared_ptr<const TGraphic>;
 // pixel memory is taken: a few bytes can announce a picture of many gigabytes.
 inline constexpr int kMaxPictureSide = 8192;
 
-// Windows bitmap files. Uncompressed 24-bit ones, the kind the pictures are stored in,
-// are decoded here; any other kind through Qt's reader.
+// Windows bitmap files of the kind the pictures are stored in: 24 bits a pixel,
+// uncompressed. A bitmap of any other kind is refused by its header.
 struct TBitmap {
     static TResult<TGraphicRef> LoadFromData(const QByteArray &data);
-    // Whether the file is of the kind decoded without Qt's reader.
-    static bool ReadsWithoutQt(const QByteArray &data);
 };
 
 // JPEG files, read through libjpeg-turbo; failures carry the library's own reason.

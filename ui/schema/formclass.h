@@ -4,15 +4,14 @@
 // The loader checks a layout against this; the builder binds through it.
 //
 //   const TFormClass &TForm1::Class() {
-//       static const TFormClass cls = TFORM_CLASS(TForm1)
-//           .TFORM_MEMBER(TForm1, Image1)
-//           .TFORM_MEMBER(TForm1, Button1)
-//           .TFORM_HANDLER(TForm1, Button1Click);
+//       static const TFormClass cls =
+//           TForm1Controls::Bind<TForm1>(TFORM_CLASS(TForm1)).TFORM_HANDLER(TForm1, Button1Click);
 //       return cls;
 //   }
 //
-// The macros name each class, member and handler once, as the code spells it, so a
-// renamed member cannot drift from the name its layout gives the control.
+// The members and their binding are written by the build from the window's layouts
+// (forms/controls.cmake); the macros name each class and handler once, as the code
+// spells it, so a renamed handler cannot drift from the name its layout binds.
 
 #include "schema/values.h"
 
@@ -96,6 +95,4 @@ private:
 };
 
 #define TFORM_CLASS(F) TFormClass::Of<F>(QStringLiteral(#F))
-#define TFORM_MEMBER(F, member) Member(QStringLiteral(#member), &F::member)
-#define TFORM_OPTIONAL_MEMBER(F, member) OptionalMember(QStringLiteral(#member), &F::member)
 #define TFORM_HANDLER(F, method) Handler(QStringLiteral(#method), &F::method)

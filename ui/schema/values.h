@@ -3,8 +3,6 @@
 
 #include <QString>
 
-#include <span>
-
 enum class TBorderStyle { bsSingle, bsToolWindow, bsSizeable };
 enum class TPosition { poScreenCenter, poDesktopCenter, poMainFormCenter };
 enum class TControlKind { Image, Label, Edit, ComboBox, Memo, Button };  // in the order of TKindLayout
@@ -38,8 +36,6 @@ struct TNamed {
     const char *name;
     E value;
 };
-template <class E>
-using TNames = std::span<const TNamed<E>>;
 
 inline constexpr TNamed<TColor> kColorNames[] = {
     {"clDefault", TColor::clDefault},

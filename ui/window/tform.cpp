@@ -1,6 +1,5 @@
 #include "window/tform.h"
 
-#include "controls/timage.h"
 #include "window/placement.h"
 #include "window/screens.h"
 #include "window/x11frame.h"
@@ -8,29 +7,11 @@
 #include <QCloseEvent>
 #include <QImage>
 #include <QShowEvent>
-#include <QTimer>
 #include <QWindow>
-
-#include <stdexcept>
 
 TForm::TForm() : QWidget(nullptr)
 {
     WhenScreensChange(this, [this] { KeepOnScreen(); });
-}
-
-void TForm::EnsureBuilt()
-{
-    if (m_build)
-        std::exchange(m_build, nullptr)();
-}
-
-void TForm::Prepare()
-{
-    EnsureBuilt();
-    HoldPictures();
-    // Styles applied while the window is still hidden. Its native window is made only
-    // when it is shown: made earlier, it would be placed by its client area, not its frame.
-    ensurePolished();
 }
 
 void TForm::PaintAhead()
@@ -52,11 +33,6 @@ void TForm::setVisible(bool visible)
 {
     const bool wasVisible = isVisible();
     if (visible) {
-        Prepare();
-        for (const TImage *image : findChildren<TImage *>(QString(), Qt::FindDirectChildrenOnly))
-            if (const QString fault = image->PictureFault(); !fault.isEmpty())
-                throw std::runtime_error(
-                    QStringLiteral("%1: %2").arg(m_layout.resourceName, fault).toLocal8Bit().toStdString());
         // Placed before it is mapped: moving a mapped window on X11 positions its client
         // area, since the frame's size is not known until the window manager has framed it.
         if (!wasVisible) {
@@ -75,41 +51,9 @@ void TForm::setVisible(bool visible)
         return;
     }
     QWidget::setVisible(false);
-    if (!wasVisible)
-        return;
-    LetGoOfPictures();
-    // The native window later: destroying it takes some milliseconds, in which the window
-    // shown in its place would wait to be drawn.
-    QTimer::singleShot(kGiveBackAfter, this, [this] {
-        if (!isVisible())
-            GiveBackNativeWindow();
-    });
 }
 
-QPoint TForm::OuterTopLeft() const
-{
-    return testAttribute(Qt::WA_WState_Created) ? frameGeometry().topLeft() : m_outerTopLeft;
-}
-
-void TForm::HoldPictures()
-{
-    for (TImage *image : findChildren<TImage *>(QString(), Qt::FindDirectChildrenOnly))
-        image->HoldPicture();
-}
-
-void TForm::LetGoOfPictures()
-{
-    for (TImage *image : findChildren<TImage *>(QString(), Qt::FindDirectChildrenOnly))
-        image->LetGoOfPicture();
-}
-
-void TForm::GiveBackNativeWindow()
-{
-    m_outerTopLeft = frameGeometry().topLeft();
-    // The native window goes with its backing store, some megabytes for a step window;
-    // showing the window again creates both anew.
-    destroy();
-}
+QPoint TForm::OuterTopLeft() const { return frameGeometry().topLeft(); }
 
 void TForm::showEvent(QShowEvent *event)
 {

@@ -6,18 +6,13 @@
 // only hides it and says so through Closed; what a close ends is the application's rule.
 // Show, Hide and Close are the forms' names for Qt's show, hide and close: both spellings
 // go through setVisible, so neither skips what showing and hiding do.
-//
-// A window may be built later than it is created (BuildLater), at the latest when it is
-// first shown or prepared. A hidden window gives back its native window, its backing
-// store and its pictures' pixels; its controls and what was typed into them stay.
+// A hidden window keeps all it has, what was typed into it included, until the program ends.
 
 #include "layout/layout.h"
 #include "window/inputguard.h"
 
 #include <QWidget>
 
-#include <chrono>
-#include <functional>
 #include <vector>
 
 class TForm : public QWidget {
@@ -25,28 +20,18 @@ class TForm : public QWidget {
 public:
     TForm();
 
-    // A picture that does not decode is a failure (base/failure.h) raised here, before
-    // the window is shown; it is reported where the show was asked for.
     void Show() { show(); }
     void Hide() { hide(); }
     void Close() { close(); }
     void setVisible(bool visible) override;
 
-    void BuildLater(std::function<void()> build) { m_build = std::move(build); }
-    bool Built() const { return !m_build; }
-    void EnsureBuilt();
-    // Made ready to show at once: built, pictures decoded.
-    void Prepare();
-    // Drawn once off screen, so that its first showing finds the faces, glyphs and style
-    // pixmaps it needs already made; the window stays hidden, without a native window.
+    // Drawn once off screen, so that its first showing finds its pictures decoded and the
+    // faces, glyphs and style pixmaps it needs made; the window stays hidden, without a
+    // native window.
     void PaintAhead();
 
     // The frame's top-left corner on the screen, also while the window is hidden.
     QPoint OuterTopLeft() const;
-
-    // How long a hidden window keeps its native window: enough for the window shown in
-    // its place to be drawn undisturbed.
-    static constexpr std::chrono::milliseconds kGiveBackAfter{100};
 
     // What of the mouse and keyboard reaches the controls just after Show (inputguard.h).
     const TInputGuard &InputGuard() const { return m_inputGuard; }
@@ -78,13 +63,8 @@ private:
     void MoveFrameTo(QPoint position);
     QMargins FrameMargins() const;
     void FocusFirstControl();
-    void HoldPictures();
-    void LetGoOfPictures();
-    void GiveBackNativeWindow();
 
-    std::function<void()> m_build;  // set while the controls are still to be built
     bool m_awaitingFirstPaint = false;
-    QPoint m_outerTopLeft;  // where the frame was when the window was last hidden
     TFormLayout m_layout;
     std::vector<QWidget *> m_tabChain;
     const TForm *m_mainForm = nullptr;
