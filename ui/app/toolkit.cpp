@@ -3,6 +3,7 @@
 #include "app/appearance.h"
 #include "app/commandline.h"
 #include "app/platformchoice.h"
+#include "app/scalesettings.h"
 #include "base/failure.h"
 #include "controls/fonts.h"
 #include "window/accessibility.h"
@@ -180,12 +181,18 @@ TToolkit::TToolkit(int argc, char *argv[]) : m_argc(argc), m_argv(argv, argv + a
         return;
     g_programName = ProgramName();
     std::thread fontsRead = ReadFontsAhead();
+    DropFaultyScaleSettings(g_programName);
     g_defaultHandler = qInstallMessageHandler(HoldBackWhileStarting);
     m_qt = std::make_unique<QApplication>(m_argc, m_argv.data());  // Qt takes its own options
     WatchTheDisplay();
     ReplayHeldMessages();
     if (fontsRead.joinable())
         fontsRead.join();
+    if (const std::optional<QString> fault = ScreenScaleFault()) {
+        PrintLine(stderr, g_programName + QStringLiteral(": ") + *fault);
+        m_answered = kExitRefused;
+        return;
+    }
     SetUpApplication(style);
 }
 

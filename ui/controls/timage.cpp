@@ -18,8 +18,19 @@ void TImage::HoldPicture()
 {
     if (m_picture && !m_holding) {
         m_holding = true;
-        m_picture->Hold(devicePixelRatioF());
+        m_picture->Hold(devicePixelRatioF() * m_scale);
     }
+}
+
+void TImage::SetScale(qreal scale, QPointF offset)
+{
+    m_scale = scale;
+    m_offset = offset;
+    if (m_holding) {  // the version to draw may have changed with the scale
+        m_picture->Hold(devicePixelRatioF() * m_scale);
+        m_picture->LetGo();
+    }
+    update();
 }
 
 void TImage::LetGoOfPicture()
@@ -45,5 +56,13 @@ void TImage::paintEvent(QPaintEvent *event)
     HoldPicture();
     QPainter painter(this);
     painter.setClipRegion(event->region());
-    m_picture->Draw(painter, event->rect());
+    if (m_scale == 1) {
+        m_picture->Draw(painter, event->rect());
+        return;
+    }
+    painter.translate(m_offset);
+    painter.scale(m_scale, m_scale);
+    // A pixel more around the part asked for: its edges fall between picture pixels.
+    const QRect area = painter.transform().inverted().mapRect(QRectF(event->rect())).toAlignedRect();
+    m_picture->Draw(painter, area.adjusted(-1, -1, 1, 1), m_scale);
 }

@@ -24,6 +24,10 @@ public:
     // The window holds the pixels while it shows them, and lets them go once hidden.
     void HoldPicture();
     void LetGoOfPicture();
+    // The window draws its layout at `scale` (window/fitscale.h): the picture is drawn at
+    // that factor, its top-left corner `offset` from the control's, which is where the
+    // exact place lies from the control's rounded one.
+    void SetScale(qreal scale, QPointF offset);
     // Why the picture could not be shown, naming the control and the picture; empty when
     // it shows. A picture that does not decode draws nothing, and is not decoded again.
     QString PictureFault() const;
@@ -35,4 +39,6 @@ private:
     TGraphicRef m_picture;
     QString m_pictureName;
     bool m_holding = false;
+    qreal m_scale = 1;
+    QPointF m_offset;
 };

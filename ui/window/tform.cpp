@@ -1,10 +1,14 @@
 #include "window/tform.h"
 
+#include "controls/fonts.h"
 #include "controls/timage.h"
+#include "window/fitscale.h"
 #include "window/placement.h"
 #include "window/screens.h"
 #include "window/x11frame.h"
 
+#include <QApplication>
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QImage>
 #include <QShowEvent>
@@ -70,6 +74,10 @@ void TForm::setVisible(bool visible)
             m_inputGuard.Shown();
         }
         QWidget::setVisible(true);
+        // Qt's -geometry and -qwindowgeometry place the first window shown where they say,
+        // which must still leave it reachable.
+        if (!wasVisible)
+            KeepOnScreen();
         raise();
         activateWindow();
         return;
@@ -140,7 +148,9 @@ void TForm::KeepOnScreen()
     if (!isVisible() || !window || (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
         return;
     const QPoint corner = window->framePosition();
-    const QPoint kept = KeepReachable(corner, size(), FrameMargins(), CurrentScreens());
+    const TScreenInfo screens = CurrentScreens();
+    FitTo(ReachableArea(corner, screens));
+    const QPoint kept = KeepReachable(corner, size(), FrameMargins(), screens);
     if (kept != corner)
         MoveFrameTo(kept);
 }
@@ -168,7 +178,7 @@ void TForm::paintEvent(QPaintEvent *event)
         emit FirstPainted(this);
 }
 
-QPoint TForm::PlacedPosition() const
+QPoint TForm::PlacedPosition()
 {
     TPlacementRequest request;
     request.mode = m_layout.position;
@@ -179,7 +189,52 @@ QPoint TForm::PlacedPosition() const
         request.mainForm = QRect(m_mainForm->OuterTopLeft(), m_mainForm->size());
     request.frame = FrameMargins();
     request.screens = CurrentScreens();
+    FitTo(PlacementArea(request));
+    request.client = size();
     return PlaceForm(request);
+}
+
+void TForm::FitTo(const QRect &area)
+{
+    ApplyLayoutScale(FitScale(m_layout.clientSize, FrameMargins(), area.size()));
+    LimitSize();
+}
+
+void TForm::ApplyLayoutScale(qreal scale)
+{
+    if (scale == m_layoutScale)
+        return;
+    m_layoutScale = scale;
+    const QSize client = ScaledSize(m_layout.clientSize, scale);
+    if (m_layout.borderStyle == TBorderStyle::bsSizeable)
+        resize(client);
+    else
+        setFixedSize(client);
+    setFont(ScaledFont(m_layout.font ? ToQFont(*m_layout.font) : QApplication::font(), scale));
+    for (const TControlLayout &c : m_layout.controls) {
+        QWidget *control = findChild<QWidget *>(c.name, Qt::FindDirectChildrenOnly);
+        if (!control)
+            continue;
+        const QRect laid(c.left, c.top, c.width, c.height);
+        const QRect scaled = ScaledRect(laid, scale);
+        control->setGeometry(scaled);
+        if (c.font)
+            control->setFont(ScaledFont(ToQFont(*c.font), scale));
+        if (auto *image = qobject_cast<TImage *>(control))
+            image->SetScale(scale, QPointF(laid.topLeft()) * scale - QPointF(scaled.topLeft()));
+    }
+}
+
+void TForm::LimitSize()
+{
+    if (m_layout.borderStyle != TBorderStyle::bsSizeable)
+        return;
+    std::vector<QRect> whole, part;
+    for (const QWidget *control : m_tabChain)
+        (qobject_cast<const QAbstractButton *>(control) ? whole : part).push_back(control->geometry());
+    setMinimumSize(SmallestReachable(whole, part));
+    const QRect desktop = CurrentScreens().desktop;
+    setMaximumSize(desktop.isEmpty() ? QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX) : desktop.size());
 }
 
 void TForm::FocusFirstControl()

@@ -7,6 +7,10 @@
 // Show, Hide and Close are the forms' names for Qt's show, hide and close: both spellings
 // go through setVisible, so neither skips what showing and hiding do.
 //
+// A window too large for the usable area of its monitor is drawn smaller, at the largest
+// factor that makes it fit (window/fitscale.h): every control's place and font, and the
+// pictures, scaled alike. One that fits is drawn exactly as laid out.
+//
 // A window may be built later than it is created (BuildLater), at the latest when it is
 // first shown or prepared. A hidden window gives back its native window, its backing
 // store and its pictures' pixels; its controls and what was typed into them stay.
@@ -51,6 +55,10 @@ public:
     // What of the mouse and keyboard reaches the controls just after Show (inputguard.h).
     const TInputGuard &InputGuard() const { return m_inputGuard; }
 
+    // Qt's pixels per layout pixel: 1 unless the window was drawn smaller to fit its screen.
+    // What is drawn into the window besides its controls is scaled by it too.
+    qreal LayoutScale() const { return m_layoutScale; }
+
     const TFormLayout &Layout() const { return m_layout; }
     TBorderStyle BorderStyle() const { return m_layout.borderStyle; }
     TPosition Position() const { return m_layout.position; }
@@ -73,7 +81,10 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    QPoint PlacedPosition() const;
+    QPoint PlacedPosition();
+    void FitTo(const QRect &area);
+    void ApplyLayoutScale(qreal scale);
+    void LimitSize();
     void KeepOnScreen();
     void MoveFrameTo(QPoint position);
     QMargins FrameMargins() const;
@@ -90,5 +101,6 @@ private:
     const TForm *m_mainForm = nullptr;
     bool m_frameUnknown = false;  // placed before the window manager framed it
     QPoint m_placedAt;            // where Show put it
+    qreal m_layoutScale = 1;
     TInputGuard m_inputGuard{*this};
 };
