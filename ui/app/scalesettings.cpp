@@ -1,5 +1,7 @@
 #include "app/scalesettings.h"
 
+#include "window/fitscale.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStringList>
@@ -47,6 +49,16 @@ std::optional<QString> ScaleSettingFault(const QString &name, const QString &val
             return QStringLiteral("%1 in dots per inch").arg(OutOfRange());
     }
     return std::nullopt;
+}
+
+void TakeScaleBelowOne()
+{
+    bool ok = false;
+    const double factor = qEnvironmentVariable("QT_SCALE_FACTOR").trimmed().toDouble(&ok);
+    if (!ok || !InRange(factor) || factor >= 1)
+        return;
+    qunsetenv("QT_SCALE_FACTOR");
+    SetDesktopScaleBelowOne(factor);
 }
 
 void DropFaultyScaleSettings(const QString &programName)

@@ -137,6 +137,7 @@ void PrepareToolkit()
     // Fonts are sized in pixels of that scale; nothing sized in points (the style's
     // arrows and margins) may grow by a font DPI the scale already accounts for.
     QCoreApplication::setAttribute(Qt::AA_Use96Dpi);
+    TakeScaleBelowOne();
     StartNoSessionBus();
     QCoreApplication::setApplicationVersion(QStringLiteral(MAILTRAINER_VERSION));
 }

@@ -86,10 +86,9 @@ void TGraphic::Draw(QPainter &painter, const QRect &area, qreal scale) const
         painter.drawImage(part.topLeft(), pixels, part);
         return;
     }
-    // Through a target rectangle: drawn at a point, an image below a ratio of 1 would be
-    // painted pixel for pixel, larger than the window it lies in.
+    // Not pixel for pixel: a window drawn smaller than laid out (window/fitscale.h).
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(part), pixels, QRectF(part));
+    painter.drawImage(part.topLeft(), pixels, part);
 }
 
 void TGraphic::Hold(qreal ratio) const

@@ -14,6 +14,16 @@ double FitScale(QSize client, QMargins frame, QSize available)
 
 namespace {
 
+double g_desktopScaleBelowOne = 1;
+
+}  // namespace
+
+void SetDesktopScaleBelowOne(double scale) { g_desktopScaleBelowOne = std::clamp(scale, kMinFitScale, 1.0); }
+
+double DesktopScaleBelowOne() { return g_desktopScaleBelowOne; }
+
+namespace {
+
 int Scaled(int coordinate, double scale) { return int(std::lround(coordinate * scale)); }
 
 }  // namespace

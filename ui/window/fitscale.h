@@ -19,6 +19,12 @@ inline constexpr double kMinFitScale = 0.25;
 
 double FitScale(QSize client, QMargins frame, QSize available);
 
+// A desktop scaled below 1 (QT_SCALE_FACTOR=0.75). Qt's painting never draws below one
+// device pixel a pixel, so such a factor is not left to Qt but taken before it starts and
+// drawn as a layout factor of the program's own: every window at most this.
+void SetDesktopScaleBelowOne(double scale);
+double DesktopScaleBelowOne();
+
 // A layout rectangle at `scale`: each edge rounded on its own, so that neighbouring
 // controls stay neighbours and every edge lies within half a pixel of its exact place.
 QRect ScaledRect(const QRect &layout, double scale);

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <stdexcept>
 
 TForm::TForm() : QWidget(nullptr)
@@ -196,7 +197,7 @@ QPoint TForm::PlacedPosition()
 
 void TForm::FitTo(const QRect &area)
 {
-    ApplyLayoutScale(FitScale(m_layout.clientSize, FrameMargins(), area.size()));
+    ApplyLayoutScale(std::min(DesktopScaleBelowOne(), FitScale(m_layout.clientSize, FrameMargins(), area.size())));
     LimitSize();
 }
 
