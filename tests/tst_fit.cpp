@@ -105,8 +105,7 @@ void TestFit::stepFitsItsScreen()
     const QString label = QStringLiteral("fit-%1-%2-step%3")
                               .arg(QStringLiteral(MAILTRAINER_EDITION), qEnvironmentVariable("FIT_SCREEN"))
                               .arg(step);
-    qInfo("%s: drawn at %g of the layout, %g device pixels a layout pixel", qPrintable(label), scale,
-          scale * ratio);
+    qInfo("%s: drawn at %g of the layout, %g device pixels a layout pixel", qPrintable(label), scale, scale * ratio);
 
     QVERIFY2(area.contains(window.frameGeometry()),
              qPrintable(QStringLiteral("window at %1,%2 %3 x %4 outside the usable area %5 x %6")
@@ -130,11 +129,12 @@ void TestFit::stepFitsItsScreen()
         const QWidget *control = window.findChild<QWidget *>(c.name, Qt::FindDirectChildrenOnly);
         QVERIFY(control);
         const QRect drawn = control->geometry();
-        const double stray = std::max({Stray(drawn.left(), c.left, scale, ratio),
-                                       Stray(drawn.top(), c.top, scale, ratio),
-                                       Stray(drawn.left() + drawn.width(), c.left + c.width, scale, ratio),
-                                       Stray(drawn.top() + drawn.height(), c.top + c.height, scale, ratio)});
-        QVERIFY2(stray <= 1, qPrintable(QStringLiteral("%1 lies %2 device pixels off its field").arg(c.name).arg(stray)));
+        const double stray =
+            std::max({Stray(drawn.left(), c.left, scale, ratio), Stray(drawn.top(), c.top, scale, ratio),
+                      Stray(drawn.left() + drawn.width(), c.left + c.width, scale, ratio),
+                      Stray(drawn.top() + drawn.height(), c.top + c.height, scale, ratio)});
+        QVERIFY2(stray <= 1,
+                 qPrintable(QStringLiteral("%1 lies %2 device pixels off its field").arg(c.name).arg(stray)));
         const std::optional<TFontSpec> font = c.font ? c.font : window.Layout().font;
         if (font && font->height < 0)
             QVERIFY2(std::abs(control->font().pixelSize() - -font->height * scale) <= 0.5,
@@ -147,9 +147,10 @@ void TestFit::stepFitsItsScreen()
     const TImage *page = window.findChild<TImage *>(pageLayout.name, Qt::FindDirectChildrenOnly);
     QVERIFY(page && page->Picture());
     const double mismatch = PageMismatch(shown, window, *page, pageLayout, scale, ratio);
-    QVERIFY2(mismatch < 0.005, qPrintable(QStringLiteral("%1 % of the page's pixels are not the picture's at the "
-                                                        "window's scale")
-                                             .arg(mismatch * 100, 0, 'f', 1)));
+    QVERIFY2(mismatch < 0.005,
+             qPrintable(QStringLiteral("%1 % of the page's pixels are not the picture's at the "
+                                       "window's scale")
+                            .arg(mismatch * 100, 0, 'f', 1)));
 }
 
 MAILTRAINER_TEST_MAIN(TestFit)

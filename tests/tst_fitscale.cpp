@@ -36,10 +36,10 @@ void TestFitScale::fitScale_data()
     // 1366 x 768 at 125 %: 1093 x 614 of Qt's pixels, a 48 pixel panel below.
     QTest::newRow("laptop at 125 % with a panel")
         << QSize(1024, 712) << openbox << QSize(1093, 566) << (566.0 - 23) / 712;
-    QTest::newRow("the frame keeps its own size") << QSize(500, 500) << QMargins(0, 100, 0, 0) << QSize(500, 500)
-                                                  << 0.8;
-    QTest::newRow("a screen of a few pixels: the least factor") << QSize(1024, 712) << openbox << QSize(40, 30)
-                                                                << kMinFitScale;
+    QTest::newRow("the frame keeps its own size")
+        << QSize(500, 500) << QMargins(0, 100, 0, 0) << QSize(500, 500) << 0.8;
+    QTest::newRow("a screen of a few pixels: the least factor")
+        << QSize(1024, 712) << openbox << QSize(40, 30) << kMinFitScale;
     QTest::newRow("no screen known") << QSize(1024, 712) << openbox << QSize() << 1.0;
     QTest::newRow("no layout size") << QSize(0, 0) << openbox << QSize(800, 600) << 1.0;
 }
@@ -103,17 +103,28 @@ void TestFitScale::scaleSettings_data()
         const char *name, *value;
         bool refused;
     } rows[] = {
-        {"QT_SCALE_FACTOR", "1", false},       {"QT_SCALE_FACTOR", "0.5", false},
-        {"QT_SCALE_FACTOR", "0.75", false},    {"QT_SCALE_FACTOR", "8", false},
-        {"QT_SCALE_FACTOR", "", false},        {"QT_SCALE_FACTOR", "-2", true},
-        {"QT_SCALE_FACTOR", "0", true},        {"QT_SCALE_FACTOR", "nan", true},
-        {"QT_SCALE_FACTOR", "inf", true},      {"QT_SCALE_FACTOR", "1e9", true},
-        {"QT_SCALE_FACTOR", "0.01", true},     {"QT_SCALE_FACTOR", "big", true},
-        {"QT_SCREEN_SCALE_FACTORS", "1.5", false}, {"QT_SCREEN_SCALE_FACTORS", "HDMI-1=1;DP-1=2", false},
-        {"QT_SCREEN_SCALE_FACTORS", "1e6", true},  {"QT_SCREEN_SCALE_FACTORS", "HDMI-1=1;DP-1=0", true},
-        {"QT_FONT_DPI", "96", false},          {"QT_FONT_DPI", "144", false},
-        {"QT_FONT_DPI", "100000", true},       {"QT_FONT_DPI", "10", true},
-        {"QT_FONT_DPI", "nan", true},          {"LANG", "-2", false},
+        {"QT_SCALE_FACTOR", "1", false},
+        {"QT_SCALE_FACTOR", "0.5", false},
+        {"QT_SCALE_FACTOR", "0.75", false},
+        {"QT_SCALE_FACTOR", "8", false},
+        {"QT_SCALE_FACTOR", "", false},
+        {"QT_SCALE_FACTOR", "-2", true},
+        {"QT_SCALE_FACTOR", "0", true},
+        {"QT_SCALE_FACTOR", "nan", true},
+        {"QT_SCALE_FACTOR", "inf", true},
+        {"QT_SCALE_FACTOR", "1e9", true},
+        {"QT_SCALE_FACTOR", "0.01", true},
+        {"QT_SCALE_FACTOR", "big", true},
+        {"QT_SCREEN_SCALE_FACTORS", "1.5", false},
+        {"QT_SCREEN_SCALE_FACTORS", "HDMI-1=1;DP-1=2", false},
+        {"QT_SCREEN_SCALE_FACTORS", "1e6", true},
+        {"QT_SCREEN_SCALE_FACTORS", "HDMI-1=1;DP-1=0", true},
+        {"QT_FONT_DPI", "96", false},
+        {"QT_FONT_DPI", "144", false},
+        {"QT_FONT_DPI", "100000", true},
+        {"QT_FONT_DPI", "10", true},
+        {"QT_FONT_DPI", "nan", true},
+        {"LANG", "-2", false},
     };
     for (const auto &row : rows)
         QTest::addRow("%s=%s", row.name, row.value)

@@ -13,10 +13,7 @@ namespace {
 
 bool InRange(double scale) { return std::isfinite(scale) && scale >= kMinScale && scale <= kMaxScale; }
 
-QString OutOfRange()
-{
-    return QStringLiteral("a scale from %1 to %2 is taken").arg(kMinScale).arg(kMaxScale);
-}
+QString OutOfRange() { return QStringLiteral("a scale from %1 to %2 is taken").arg(kMinScale).arg(kMaxScale); }
 
 // "1.5", or a list "1;2" or "HDMI-1=1;DP-1=2" with one factor for each screen.
 std::optional<QString> ScreenFactorsFault(const QString &value)
