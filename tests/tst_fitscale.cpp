@@ -30,6 +30,10 @@ void TestFitScale::fitScale_data()
     const QMargins openbox(1, 22, 1, 1);
     QTest::newRow("fits: as laid out") << QSize(1018, 706) << openbox << QSize(1280, 1024) << 1.0;
     QTest::newRow("fits exactly, frame included") << QSize(1018, 706) << openbox << QSize(1020, 729) << 1.0;
+    QTest::newRow("only the borders past the edge: as laid out")
+        << QSize(1024, 712) << openbox << QSize(1024, 734) << 1.0;
+    QTest::newRow("the title bar past the edge: the frame counts")
+        << QSize(1024, 712) << openbox << QSize(1024, 733) << (733.0 - 23) / 712;
     QTest::newRow("one pixel too tall") << QSize(1000, 700) << QMargins() << QSize(1200, 699) << 699.0 / 700;
     QTest::newRow("too wide only: the width decides") << QSize(1000, 500) << QMargins() << QSize(800, 600) << 0.8;
     QTest::newRow("both: the tighter decides") << QSize(1000, 1000) << QMargins() << QSize(900, 600) << 0.6;
@@ -52,7 +56,7 @@ void TestFitScale::fitScale()
     QFETCH(double, expected);
     const double scale = FitScale(client, frame, available);
     QCOMPARE(scale, expected);
-    if (scale > kMinFitScale && !available.isEmpty()) {  // the window drawn at it fits
+    if (scale < 1 && scale > kMinFitScale) {  // the window drawn at it fits, frame and all
         const QSize drawn = ScaledSize(client, scale).grownBy(frame);
         QVERIFY2(drawn.width() <= available.width() && drawn.height() <= available.height(),
                  qPrintable(QStringLiteral("%1 x %2").arg(drawn.width()).arg(drawn.height())));

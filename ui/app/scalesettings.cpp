@@ -84,8 +84,8 @@ std::optional<QString> ScreenScaleFault()
         const QString setting = QGuiApplication::platformName() == QLatin1String("xcb")
             ? QStringLiteral("Xft.dpi")
             : QStringLiteral("the desktop's scale");
-        return QStringLiteral("масштаб экрана %2 (%3) не годится / %1 gives screen %2 a scale of %3, and %4")
-            .arg(setting, screen->name())
+        return QStringLiteral("масштаб экрана %2 от %1 не годится / %1 gives the screen a scale of %2; %3")
+            .arg(setting)
             .arg(scale)
             .arg(OutOfRange());
     }

@@ -7,6 +7,8 @@ double FitScale(QSize client, QMargins frame, QSize available)
 {
     if (client.isEmpty() || available.isEmpty())  // nothing to fit, or no screen known
         return 1;
+    if (client.width() <= available.width() && client.height() + frame.top() <= available.height())
+        return 1;
     const double across = double(available.width() - frame.left() - frame.right()) / client.width();
     const double down = double(available.height() - frame.top() - frame.bottom()) / client.height();
     return std::clamp(std::min(across, down), kMinFitScale, 1.0);

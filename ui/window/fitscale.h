@@ -3,9 +3,11 @@
 // and the usable area of the monitor it goes on, so the rule can be checked by table.
 // Sizes are in the screen's own pixels as Qt gives them (the desktop's scale applied).
 //
-// A window that fits, frame included, is drawn at 1, exactly as laid out. One that does
-// not is drawn at the largest factor that makes it fit, in both directions; the frame
-// keeps its own size. Below kMinFitScale nothing of a page can be read, and a window is
+// A window whose client area and title bar fit is drawn at 1, exactly as laid out, even
+// where the frame's other edges, a pixel or a few of border, reach past the area: a page
+// drawn a fraction smaller to spare them would be blurred for nothing. One that does not
+// is drawn at the largest factor that makes it fit, in both directions, frame and all;
+// the frame keeps its own size. Below kMinFitScale nothing of a page can be read, and a window is
 // drawn at that, kept reachable by its corner as any window that cannot fit. With no
 // usable area known (no screen yet) a window is drawn at 1.
 

@@ -16,6 +16,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 TForm::TForm() : QWidget(nullptr)
@@ -139,6 +140,8 @@ bool TForm::event(QEvent *event)
         const QPoint position = PlacedPosition();
         if (position != m_placedAt)
             MoveFrameTo(position);
+        else
+            KeepOnScreen();  // where Qt's -geometry put it, say
     }
     return handled;
 }
@@ -151,7 +154,7 @@ void TForm::KeepOnScreen()
     const QPoint corner = window->framePosition();
     const TScreenInfo screens = CurrentScreens();
     FitTo(ReachableArea(corner, screens));
-    const QPoint kept = KeepReachable(corner, size(), FrameMargins(), screens);
+    const QPoint kept = KeepReachable(corner, size(), FrameToKeepInside(), screens);
     if (kept != corner)
         MoveFrameTo(kept);
 }
@@ -163,6 +166,17 @@ void TForm::MoveFrameTo(QPoint position)
     // one taken while the window manager was still framing the window says there is no
     // frame, and a move by it would put the client area where the frame belongs.
     windowHandle()->setFramePosition(position);
+}
+
+QMargins TForm::FrameToKeepInside() const
+{
+    // At a fractional scale Qt rounds the frame and the window's place to its own pixels,
+    // each by up to half a pixel: a pixel more each side keeps the whole frame inside.
+    QMargins frame = FrameMargins();
+    const qreal ratio = devicePixelRatioF();
+    if (!frame.isNull() && ratio != std::floor(ratio))
+        frame += QMargins(1, 1, 1, 1);
+    return frame;
 }
 
 QMargins TForm::FrameMargins() const
@@ -188,7 +202,7 @@ QPoint TForm::PlacedPosition()
     request.isMainForm = m_mainForm == this;
     if (m_mainForm)
         request.mainForm = QRect(m_mainForm->OuterTopLeft(), m_mainForm->size());
-    request.frame = FrameMargins();
+    request.frame = FrameToKeepInside();
     request.screens = CurrentScreens();
     FitTo(PlacementArea(request));
     request.client = size();
@@ -197,7 +211,7 @@ QPoint TForm::PlacedPosition()
 
 void TForm::FitTo(const QRect &area)
 {
-    ApplyLayoutScale(std::min(DesktopScaleBelowOne(), FitScale(m_layout.clientSize, FrameMargins(), area.size())));
+    ApplyLayoutScale(std::min(DesktopScaleBelowOne(), FitScale(m_layout.clientSize, FrameToKeepInside(), area.size())));
     LimitSize();
 }
 

@@ -88,6 +88,7 @@ private:
     void KeepOnScreen();
     void MoveFrameTo(QPoint position);
     QMargins FrameMargins() const;
+    QMargins FrameToKeepInside() const;
     void FocusFirstControl();
     void HoldPictures();
     void LetGoOfPictures();
