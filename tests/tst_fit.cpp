@@ -7,6 +7,9 @@
 #include "testmain.h"
 #include "trainer.h"
 
+#include "window/fitscale.h"
+
+#include <QAbstractButton>
 #include <QDir>
 
 #include <cmath>
@@ -82,6 +85,7 @@ private slots:
     void initTestCase() { QDir().mkpath(qEnvironmentVariable("GRAB_DIR")); }
     void stepFitsItsScreen_data();
     void stepFitsItsScreen();
+    void resizableStepKeepsItsControlsAndTheScreen();
 };
 
 void TestFit::stepFitsItsScreen_data()
@@ -151,6 +155,36 @@ void TestFit::stepFitsItsScreen()
              qPrintable(QStringLiteral("%1 % of the page's pixels are not the picture's at the "
                                        "window's scale")
                             .arg(mismatch * 100, 0, 'f', 1)));
+}
+
+void TestFit::resizableStepKeepsItsControlsAndTheScreen()
+{
+    TTrainer trainer;
+    for (TForm *window : StepForms()) {
+        if (window->BorderStyle() != TBorderStyle::bsSizeable)
+            continue;
+        window->Show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        // As small as a hand may drag it: every control can still be used.
+        window->resize(100, 100);
+        QTRY_VERIFY(window->width() > 100 && window->height() > 100);
+        const QRect client(QPoint(0, 0), window->size());
+        for (const QWidget *control : window->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (control->focusPolicy() == Qt::NoFocus)
+                continue;
+            const QRect g = control->geometry();
+            const bool usable = qobject_cast<const QAbstractButton *>(control)
+                ? client.contains(g)
+                : client.contains(QRect(g.topLeft(), g.size().boundedTo(QSize(kReachablePart, kReachablePart))));
+            QVERIFY2(usable, qPrintable(control->objectName() + QStringLiteral(" is out of reach")));
+        }
+        // No larger than the screens show: a window of 30000 x 30000 would take gigabytes.
+        window->resize(30000, 30000);
+        QTRY_VERIFY(window->width() < 30000);
+        QVERIFY(window->width() <= window->screen()->virtualGeometry().width() &&
+                window->height() <= window->screen()->virtualGeometry().height());
+        window->Hide();
+    }
 }
 
 MAILTRAINER_TEST_MAIN(TestFit)
