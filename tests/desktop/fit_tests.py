@@ -10,6 +10,9 @@ step draws it; the program ends with exit code 0 after step 4's button.
       window reserving PX pixels at the bottom (_NET_WM_STRUT_PARTIAL), --env sets a
       variable for the program, --geometry passes Qt's -geometry option.
       Prints the factor each step is drawn at in device pixels a layout pixel.
+  shrinks EDITION WxH --to WxH
+      Shows step 1 on the first screen size, then sets the screen to the second by RandR,
+      where step 1 no longer fits: it is fitted again, and the walk goes on as above.
   refused EDITION [--dpi N] [--env NAME=VALUE] --names TEXT
       The program must either end with exit code 2 and a line naming TEXT, or say so in
       a line on stderr and walk as above.
@@ -149,6 +152,21 @@ def walk(args):
     return on_desktop(args, body)
 
 
+def shrinks(args):
+    checks = Checks(f"{args.edition} from {args.screen} to {args.to}")
+    width, height = (int(v) for v in args.to.split("x"))
+
+    def body(d, p, usable):
+        first = step_layouts(args.bin_dir, args.edition)[0]
+        window = p.wait_window(first["caption"])
+        poll(lambda: (f := d.facts(window)).map_state == "viewable" and f.extents is not None)
+        d.set_screen_size(width, height)
+        print(f"the screen set to {args.to}", flush=True)
+        walk_steps(d, p, args, checks, (0, 0, width, height))
+        return checks
+    return on_desktop(args, body)
+
+
 def refused(args):
     checks = Checks(f"{args.edition} with {args.names}")
 
@@ -175,7 +193,7 @@ def main():
     parser.add_argument("--bin-dir", required=True)
     parser.add_argument("--shots")
     sub = parser.add_subparsers(dest="command", required=True)
-    for name, function in (("walk", walk), ("refused", refused)):
+    for name, function in (("walk", walk), ("shrinks", shrinks), ("refused", refused)):
         p = sub.add_parser(name)
         p.add_argument("edition", choices=sorted(EXECUTABLES))
         p.add_argument("screen", nargs="?", default="1280x1024")
@@ -183,6 +201,8 @@ def main():
         p.add_argument("--panel", type=int)
         p.add_argument("--env", action="append")
         p.add_argument("--geometry")
+        if name == "shrinks":
+            p.add_argument("--to", required=True)
         if name == "refused":
             p.add_argument("--names", required=True)
         p.set_defaults(run=function)
