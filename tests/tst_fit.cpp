@@ -10,6 +10,7 @@
 #include "window/fitscale.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QDir>
 
 #include <cmath>
@@ -139,6 +140,11 @@ void TestFit::stepFitsItsScreen()
                       Stray(drawn.top() + drawn.height(), c.top + c.height, scale, ratio)});
         QVERIFY2(stray <= 1,
                  qPrintable(QStringLiteral("%1 lies %2 device pixels off its field").arg(c.name).arg(stray)));
+        if (const auto *own = std::get_if<TComboBoxLayout>(&c.own); own && own->itemHeight > 0) {
+            const int row = static_cast<const TComboBox *>(control)->view()->sizeHintForRow(0);
+            QVERIFY2(std::abs(row - own->itemHeight * scale) <= 0.5,
+                     qPrintable(QStringLiteral("%1: rows of %2 pixels").arg(c.name).arg(row)));
+        }
         const std::optional<TFontSpec> font = c.font ? c.font : window.Layout().font;
         if (font && font->height < 0)
             QVERIFY2(std::abs(control->font().pixelSize() - -font->height * scale) <= 0.5,

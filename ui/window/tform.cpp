@@ -1,6 +1,7 @@
 #include "window/tform.h"
 
 #include "controls/fonts.h"
+#include "controls/tcombobox.h"
 #include "controls/timage.h"
 #include "window/fitscale.h"
 #include "window/placement.h"
@@ -235,6 +236,8 @@ void TForm::ApplyLayoutScale(qreal scale)
         control->setGeometry(scaled);
         if (c.font)
             control->setFont(ScaledFont(ToQFont(*c.font), scale));
+        if (auto *box = qobject_cast<TComboBox *>(control))
+            box->SetScale(scale);
         if (auto *image = qobject_cast<TImage *>(control))
             image->SetScale(scale, QPointF(laid.topLeft()) * scale - QPointF(scaled.topLeft()));
     }
