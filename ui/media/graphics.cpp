@@ -79,16 +79,10 @@ void TGraphic::Draw(QPainter &painter, const QRect &area, qreal scale) const
         painter.drawImage(QRectF(part), twice.Image(), QRectF(part.topLeft() * 2, part.size() * 2));
         return;
     }
-    const QImage &pixels = Image();
-    if (pixels.isNull())
-        return;
-    if (ratio == 1) {
+    if (const QImage &pixels = Image(); !pixels.isNull()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, ratio != 1);  // a window drawn smaller
         painter.drawImage(part.topLeft(), pixels, part);
-        return;
     }
-    // Not pixel for pixel: a window drawn smaller than laid out (window/fitscale.h).
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(part.topLeft(), pixels, part);
 }
 
 void TGraphic::Hold(qreal ratio) const

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 TForm::TForm() : QWidget(nullptr)
 {
@@ -77,10 +78,12 @@ void TForm::setVisible(bool visible)
             m_inputGuard.Shown();
         }
         QWidget::setVisible(true);
-        // Qt's -geometry and -qwindowgeometry place the first window shown where they say,
-        // which must still leave it reachable.
-        if (!wasVisible)
+        // Qt's -geometry and -qwindowgeometry put the first window shown where they say as
+        // it is mapped, which must still leave it reachable, frame included once known.
+        if (!wasVisible && windowHandle() && windowHandle()->framePosition() != m_placedAt) {
+            m_placedByQt = true;
             KeepOnScreen();
+        }
         raise();
         activateWindow();
         return;
@@ -141,8 +144,8 @@ bool TForm::event(QEvent *event)
         const QPoint position = PlacedPosition();
         if (position != m_placedAt)
             MoveFrameTo(position);
-        else
-            KeepOnScreen();  // where Qt's -geometry put it, say
+        else if (std::exchange(m_placedByQt, false))
+            KeepOnScreen();
     }
     return handled;
 }

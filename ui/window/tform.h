@@ -9,7 +9,8 @@
 //
 // A window too large for the usable area of its monitor is drawn smaller, at the largest
 // factor that makes it fit (window/fitscale.h): every control's place and font, and the
-// pictures, scaled alike. One that fits is drawn exactly as laid out.
+// pictures, scaled alike; so is every window on a desktop scaled below 1. One that fits is
+// drawn exactly as laid out.
 //
 // A window may be built later than it is created (BuildLater), at the latest when it is
 // first shown or prepared. A hidden window gives back its native window, its backing
@@ -55,8 +56,9 @@ public:
     // What of the mouse and keyboard reaches the controls just after Show (inputguard.h).
     const TInputGuard &InputGuard() const { return m_inputGuard; }
 
-    // Qt's pixels per layout pixel: 1 unless the window was drawn smaller to fit its screen.
-    // What is drawn into the window besides its controls is scaled by it too.
+    // Qt's pixels per layout pixel: 1 unless the window is drawn smaller, to fit its screen
+    // or for a desktop scaled below 1. Anything added to the window besides its layout's
+    // controls is to be placed and sized by it too.
     qreal LayoutScale() const { return m_layoutScale; }
 
     const TFormLayout &Layout() const { return m_layout; }
@@ -102,6 +104,7 @@ private:
     const TForm *m_mainForm = nullptr;
     bool m_frameUnknown = false;  // placed before the window manager framed it
     QPoint m_placedAt;            // where Show put it
+    bool m_placedByQt = false;    // Qt's -geometry put it elsewhere as it was mapped
     qreal m_layoutScale = 1;
     TInputGuard m_inputGuard{*this};
 };
