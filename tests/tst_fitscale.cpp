@@ -122,6 +122,8 @@ void TestFitScale::scaleSettings_data()
         {"QT_SCREEN_SCALE_FACTORS", "1.5", false},
         {"QT_SCREEN_SCALE_FACTORS", "HDMI-1=1;DP-1=2", false},
         {"QT_SCREEN_SCALE_FACTORS", "1e6", true},
+        {"QT_SCREEN_SCALE_FACTORS", "0.75", false},
+        {"QT_SCREEN_SCALE_FACTORS", "HDMI-1=1;DP-1=0.75", true},
         {"QT_SCREEN_SCALE_FACTORS", "HDMI-1=1;DP-1=0", true},
         {"QT_FONT_DPI", "96", false},
         {"QT_FONT_DPI", "144", false},

@@ -15,14 +15,20 @@ bool InRange(double scale) { return std::isfinite(scale) && scale >= kMinScale &
 
 QString OutOfRange() { return QStringLiteral("a scale from %1 to %2 is taken").arg(kMinScale).arg(kMaxScale); }
 
-// "1.5", or a list "1;2" or "HDMI-1=1;DP-1=2" with one factor for each screen.
+// "1.5", or a list "1;2" or "HDMI-1=1;DP-1=2" with one factor for each screen. A factor
+// below 1 for some screens alone cannot be drawn (Qt draws nothing smaller than 1:1, and
+// the windows' own factor is one for every screen); one for all is taken as
+// QT_SCALE_FACTOR is.
 std::optional<QString> ScreenFactorsFault(const QString &value)
 {
-    for (const QString &entry : value.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    const QStringList entries = value.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (const QString &entry : entries) {
         bool ok = false;
         const double factor = entry.section(QLatin1Char('='), -1).trimmed().toDouble(&ok);
         if (!ok || !InRange(factor))
             return QStringLiteral("%1 is no factor: %2").arg(entry, OutOfRange());
+        if (factor < 1 && (entries.size() > 1 || entry.contains(QLatin1Char('='))))
+            return QStringLiteral("%1: a factor below 1 is taken for every screen alike").arg(entry);
     }
     return std::nullopt;
 }
@@ -50,12 +56,16 @@ std::optional<QString> ScaleSettingFault(const QString &name, const QString &val
 
 void TakeScaleBelowOne()
 {
-    bool ok = false;
-    const double factor = qEnvironmentVariable("QT_SCALE_FACTOR").trimmed().toDouble(&ok);
-    if (!ok || !InRange(factor) || factor >= 1)
-        return;
-    qunsetenv("QT_SCALE_FACTOR");
-    SetDesktopScaleBelowOne(factor);
+    double taken = 1;
+    for (const char *name : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS"}) {
+        bool ok = false;
+        const double factor = qEnvironmentVariable(name).trimmed().toDouble(&ok);  // a single factor
+        if (!ok || !InRange(factor) || factor >= 1)
+            continue;
+        qunsetenv(name);
+        taken *= factor;
+    }
+    SetDesktopScaleBelowOne(taken);
 }
 
 void DropFaultyScaleSettings(const QString &programName)

@@ -15,8 +15,9 @@ inline constexpr double kMaxScale = 8;
 // or QT_FONT_DPI) gives no scale in that range; none when it does, or is not one of these.
 std::optional<QString> ScaleSettingFault(const QString &name, const QString &value);
 
-// Before Qt starts: a QT_SCALE_FACTOR from kMinScale to below 1 is taken from Qt and drawn
-// by the windows themselves (window/fitscale.h), since Qt draws nothing smaller than 1:1.
+// Before Qt starts: a QT_SCALE_FACTOR, or a single QT_SCREEN_SCALE_FACTORS, from kMinScale
+// to below 1 is taken from Qt and drawn by the windows themselves (window/fitscale.h),
+// since Qt draws nothing smaller than 1:1.
 void TakeScaleBelowOne();
 
 // Before Qt starts: each of those variables whose value is at fault is unset, so that the
