@@ -380,7 +380,8 @@ def walk(args):
                 w.check_typing(step, facts, shot)
             w.save(label, step)
             if step.resizable:
-                bigger = (step.client[0] + 40, step.client[1] + 30)
+                # No larger than the screen: the step's maximum size is what the screens show.
+                bigger = (min(step.client[0] + 40, d.width), min(step.client[1] + 30, d.height))
                 d.wm_move_resize(window, width=bigger[0], height=bigger[1])
                 resized = poll(lambda: d.facts(window).client_size == bigger and d.facts(window))
                 checks.expect(resized, f"step {step.number}: resizing through the window manager to {bigger} "

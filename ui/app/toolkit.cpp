@@ -3,6 +3,7 @@
 #include "app/appearance.h"
 #include "app/commandline.h"
 #include "app/platformchoice.h"
+#include "app/scalesettings.h"
 #include "base/failure.h"
 #include "controls/fonts.h"
 #include "window/accessibility.h"
@@ -149,6 +150,7 @@ void PrepareToolkit()
     // Fonts are sized in pixels of that scale; nothing sized in points (the style's
     // arrows and margins) may grow by a font DPI the scale already accounts for.
     QCoreApplication::setAttribute(Qt::AA_Use96Dpi);
+    TakeScaleBelowOne();
     StartNoSessionBus();
     QCoreApplication::setApplicationVersion(QStringLiteral(MAILTRAINER_VERSION));
 }
@@ -228,6 +230,7 @@ TToolkit::TToolkit(int argc, char *argv[]) : m_argc(argc), m_argv(argv, argv + a
     if (m_answered)
         return;
     g_programName = ProgramName();
+    DropFaultyScaleSettings(g_programName);
     // Set and taken back while no other thread reads the environment.
     TStartingRuntimeFolder runtime;
     std::thread fontsRead = ReadFontsAhead();
@@ -238,6 +241,11 @@ TToolkit::TToolkit(int argc, char *argv[]) : m_argc(argc), m_argv(argv, argv + a
     if (fontsRead.joinable())
         fontsRead.join();
     runtime.Remove();
+    if (const std::optional<QString> fault = ScreenScaleFault()) {
+        PrintLine(stderr, g_programName + QStringLiteral(": ") + *fault);
+        m_answered = kExitRefused;
+        return;
+    }
     SetUpApplication(style);
 }
 

@@ -150,3 +150,12 @@ void ApplyFont(QWidget &control, const std::optional<TFontSpec> &layoutFont)
         control.setPalette(palette);
     }
 }
+
+QFont ScaledFont(QFont font, qreal scale)
+{
+    if (font.pixelSize() > 0)
+        font.setPixelSize(std::max(1, qRound(font.pixelSize() * scale)));
+    else if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * scale);
+    return font;
+}

@@ -22,3 +22,6 @@ QColor ToQColor(TColor color, const QWidget &widget);
 
 // Gives a control the layout's font and text colour; no font keeps the window font.
 void ApplyFont(QWidget &control, const std::optional<TFontSpec> &layoutFont);
+
+// The font at `scale` times its size, in whole pixels where it is sized in pixels.
+QFont ScaledFont(QFont font, qreal scale);

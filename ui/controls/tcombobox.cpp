@@ -4,6 +4,8 @@
 
 #include <QStyledItemDelegate>
 
+#include <algorithm>
+
 namespace {
 
 // Rows of the opened list are exactly the layout's item height.
@@ -28,6 +30,16 @@ TComboBox::TComboBox(const TControlCommon &common, const Layout &own, QWidget *p
     addItems(own.items);
     setCurrentIndex(-1);
     setMaxVisibleItems(kDropDownCount);
+    m_itemHeight = own.itemHeight;
     if (own.itemHeight > 0)
         setItemDelegate(new FixedRowDelegate(own.itemHeight, this));
+}
+
+void TComboBox::SetScale(qreal scale)
+{
+    if (m_itemHeight <= 0)
+        return;
+    QAbstractItemDelegate *const old = itemDelegate();  // the box does not own it
+    setItemDelegate(new FixedRowDelegate(std::max(1, qRound(m_itemHeight * scale)), this));
+    delete old;
 }

@@ -15,4 +15,10 @@ public:
     static constexpr TControlKind Kind = Layout::Kind;
     static constexpr int kDropDownCount = 8;
     TComboBox(const TControlCommon &common, const Layout &own, QWidget *parent);
+
+    // The list's rows at `scale` times the layout's item height, as the window is drawn.
+    void SetScale(qreal scale);
+
+private:
+    int m_itemHeight = 0;
 };

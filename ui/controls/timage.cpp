@@ -16,11 +16,18 @@ QString TImage::DecodePicture() const
 {
     if (!m_picture)
         return {};
-    m_picture->Decode(devicePixelRatioF());
+    m_picture->Decode(devicePixelRatioF() * m_scale);
     if (m_picture->Fault().isEmpty())
         return {};
     return QStringLiteral("%1: \"picture\": %2 does not decode: %3")
         .arg(objectName(), m_pictureName, m_picture->Fault());
+}
+
+void TImage::SetScale(qreal scale, QPointF offset)
+{
+    m_scale = scale;
+    m_offset = offset;
+    update();
 }
 
 void TImage::paintEvent(QPaintEvent *event)
@@ -29,5 +36,13 @@ void TImage::paintEvent(QPaintEvent *event)
         return;
     QPainter painter(this);
     painter.setClipRegion(event->region());
-    m_picture->Draw(painter, event->rect());
+    if (m_scale == 1) {
+        m_picture->Draw(painter, event->rect());
+        return;
+    }
+    painter.translate(m_offset);
+    painter.scale(m_scale, m_scale);
+    // A pixel more around the part asked for: its edges fall between picture pixels.
+    const QRect area = painter.transform().inverted().mapRect(QRectF(event->rect())).toAlignedRect();
+    m_picture->Draw(painter, area.adjusted(-1, -1, 1, 1), m_scale);
 }

@@ -24,6 +24,10 @@ public:
     // not be, naming the control and the picture; empty when it decodes. A picture that
     // does not decode draws nothing, and is not decoded again.
     QString DecodePicture() const;
+    // The window draws its layout at `scale` (window/fitscale.h): the picture is drawn at
+    // that factor, its top-left corner `offset` from the control's, which is where the
+    // exact place lies from the control's rounded one.
+    void SetScale(qreal scale, QPointF offset);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -31,4 +35,6 @@ protected:
 private:
     TGraphicRef m_picture;
     QString m_pictureName;
+    qreal m_scale = 1;
+    QPointF m_offset;
 };

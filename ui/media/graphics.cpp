@@ -62,21 +62,23 @@ const TGraphic &TGraphic::ForRatio(qreal ratio) const
     return ratio > 1 && m_double && m_double->m_fault.isEmpty() ? *m_double : *this;
 }
 
-void TGraphic::Draw(QPainter &painter, const QRect &area) const
+void TGraphic::Draw(QPainter &painter, const QRect &area, qreal scale) const
 {
     const QRect part = area & QRect(QPoint(0, 0), m_size);
     if (m_solid) {
         painter.fillRect(part, QColor::fromRgb(*m_solid));
         return;
     }
-    const qreal ratio = painter.device()->devicePixelRatioF();
+    const qreal ratio = painter.device()->devicePixelRatioF() * scale;
     if (const TGraphic &twice = ForRatio(ratio); &twice != this && !twice.Image().isNull()) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform, ratio != 2);
         painter.drawImage(QRectF(part), twice.Image(), QRectF(part.topLeft() * 2, part.size() * 2));
         return;
     }
-    if (const QImage &pixels = Image(); !pixels.isNull())
+    if (const QImage &pixels = Image(); !pixels.isNull()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, ratio != 1);  // a window drawn smaller
         painter.drawImage(part.topLeft(), pixels, part);
+    }
 }
 
 void TGraphic::Decode(qreal ratio) const

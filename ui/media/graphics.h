@@ -38,8 +38,10 @@ public:
     // Format_RGB32 at the picture's natural size; null once the file failed to decode.
     const QImage &Image() const;
     // Draws the part of the picture inside `area`, the picture's top-left corner at (0, 0),
-    // in the version the painter's device pixel ratio asks for.
-    void Draw(QPainter &painter, const QRect &area) const;
+    // in the version the painter's device pixel ratio asks for. `scale` is a factor the
+    // painter's transform already draws the picture at, beyond that ratio: the version is
+    // chosen for the two together, and a picture not drawn pixel for pixel is smoothed.
+    void Draw(QPainter &painter, const QRect &area, qreal scale = 1) const;
 
     // The second version, twice the size in each direction. One whose pixels will not
     // decode is said once on stderr, and the picture is drawn from its first version.

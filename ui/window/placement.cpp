@@ -149,11 +149,23 @@ QPoint PlaceForm(const TPlacementRequest &r)
     return PushInside(place.position, OuterSize(r.client, r.frame), area);
 }
 
+QRect PlacementArea(const TPlacementRequest &r)
+{
+    if (r.screens.monitors.empty())
+        return {};
+    return AvailableArea(r.screens, static_cast<size_t>(ModePlace(r).monitor));
+}
+
 QPoint KeepReachable(QPoint position, QSize client, QMargins frame, const TScreenInfo &screens)
 {
     if (screens.monitors.empty())
         return position;
-    const int monitor = MonitorAt(screens.monitors, position);
-    const QRect area = AvailableArea(screens, static_cast<size_t>(monitor));
-    return PushInside(position, OuterSize(client, frame), area);
+    return PushInside(position, OuterSize(client, frame), ReachableArea(position, screens));
+}
+
+QRect ReachableArea(QPoint position, const TScreenInfo &screens)
+{
+    if (screens.monitors.empty())
+        return {};
+    return AvailableArea(screens, static_cast<size_t>(MonitorAt(screens.monitors, position)));
 }

@@ -42,7 +42,11 @@ struct TPlacementRequest {
 };
 
 QPoint PlaceForm(const TPlacementRequest &request);
+// The usable area of the monitor whose edges keep the window reachable where its mode puts it.
+QRect PlacementArea(const TPlacementRequest &request);
 
 // The reachability rule alone, for a window already shown whose screens have changed under
 // it: its frame's top-left corner at `position` and the monitor it lies on (or the nearest).
 QPoint KeepReachable(QPoint position, QSize client, QMargins frame, const TScreenInfo &screens);
+// The usable area of the monitor a window at `position` is kept on.
+QRect ReachableArea(QPoint position, const TScreenInfo &screens);

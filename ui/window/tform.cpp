@@ -1,13 +1,23 @@
 #include "window/tform.h"
 
+#include "controls/fonts.h"
+#include "controls/tcombobox.h"
+#include "controls/timage.h"
+#include "window/fitscale.h"
 #include "window/placement.h"
 #include "window/screens.h"
 #include "window/x11frame.h"
 
+#include <QApplication>
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QImage>
 #include <QShowEvent>
 #include <QWindow>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
 
 TForm::TForm() : QWidget(nullptr)
 {
@@ -46,6 +56,12 @@ void TForm::setVisible(bool visible)
             m_inputGuard.Shown();
         }
         QWidget::setVisible(true);
+        // Qt's -geometry and -qwindowgeometry put the first window shown where they say as
+        // it is mapped, which must still leave it reachable, frame included once known.
+        if (!wasVisible && windowHandle() && windowHandle()->framePosition() != m_placedAt) {
+            m_placedByQt = true;
+            KeepOnScreen();
+        }
         raise();
         activateWindow();
         return;
@@ -74,6 +90,8 @@ bool TForm::event(QEvent *event)
         const QPoint position = PlacedPosition();
         if (position != m_placedAt)
             MoveFrameTo(position);
+        else if (std::exchange(m_placedByQt, false))
+            KeepOnScreen();
     }
     return handled;
 }
@@ -84,7 +102,9 @@ void TForm::KeepOnScreen()
     if (!isVisible() || !window || (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
         return;
     const QPoint corner = window->framePosition();
-    const QPoint kept = KeepReachable(corner, size(), FrameMargins(), CurrentScreens());
+    const TScreenInfo screens = CurrentScreens();
+    FitTo(ReachableArea(corner, screens));
+    const QPoint kept = KeepReachable(corner, size(), FrameToKeepInside(), screens);
     if (kept != corner)
         MoveFrameTo(kept);
 }
@@ -96,6 +116,17 @@ void TForm::MoveFrameTo(QPoint position)
     // one taken while the window manager was still framing the window says there is no
     // frame, and a move by it would put the client area where the frame belongs.
     windowHandle()->setFramePosition(position);
+}
+
+QMargins TForm::FrameToKeepInside() const
+{
+    // At a fractional scale Qt rounds the frame and the window's place to its own pixels,
+    // each by up to half a pixel: a pixel more each side keeps the whole frame inside.
+    QMargins frame = FrameMargins();
+    const qreal ratio = devicePixelRatioF();
+    if (!frame.isNull() && ratio != std::floor(ratio))
+        frame += QMargins(1, 1, 1, 1);
+    return frame;
 }
 
 QMargins TForm::FrameMargins() const
@@ -112,7 +143,7 @@ void TForm::paintEvent(QPaintEvent *event)
         emit FirstPainted(this);
 }
 
-QPoint TForm::PlacedPosition() const
+QPoint TForm::PlacedPosition()
 {
     TPlacementRequest request;
     request.mode = m_layout.position;
@@ -121,9 +152,56 @@ QPoint TForm::PlacedPosition() const
     request.isMainForm = m_mainForm == this;
     if (m_mainForm)
         request.mainForm = QRect(m_mainForm->OuterTopLeft(), m_mainForm->size());
-    request.frame = FrameMargins();
+    request.frame = FrameToKeepInside();
     request.screens = CurrentScreens();
+    FitTo(PlacementArea(request));
+    request.client = size();
     return PlaceForm(request);
+}
+
+void TForm::FitTo(const QRect &area)
+{
+    ApplyLayoutScale(std::min(DesktopScaleBelowOne(), FitScale(m_layout.clientSize, FrameToKeepInside(), area.size())));
+    LimitSize();
+}
+
+void TForm::ApplyLayoutScale(qreal scale)
+{
+    if (scale == m_layoutScale)
+        return;
+    m_layoutScale = scale;
+    const QSize client = ScaledSize(m_layout.clientSize, scale);
+    if (m_layout.borderStyle == TBorderStyle::bsSizeable)
+        resize(client);
+    else
+        setFixedSize(client);
+    setFont(ScaledFont(m_layout.font ? ToQFont(*m_layout.font) : QApplication::font(), scale));
+    for (const TControlLayout &c : m_layout.controls) {
+        QWidget *control = findChild<QWidget *>(c.name, Qt::FindDirectChildrenOnly);
+        if (!control)
+            continue;
+        const QRect laid(c.left, c.top, c.width, c.height);
+        const QRect scaled = ScaledRect(laid, scale);
+        control->setGeometry(scaled);
+        if (c.font)
+            control->setFont(ScaledFont(ToQFont(*c.font), scale));
+        if (auto *box = qobject_cast<TComboBox *>(control))
+            box->SetScale(scale);
+        if (auto *image = qobject_cast<TImage *>(control))
+            image->SetScale(scale, QPointF(laid.topLeft()) * scale - QPointF(scaled.topLeft()));
+    }
+}
+
+void TForm::LimitSize()
+{
+    if (m_layout.borderStyle != TBorderStyle::bsSizeable)
+        return;
+    std::vector<QRect> whole, part;
+    for (const QWidget *control : m_tabChain)
+        (qobject_cast<const QAbstractButton *>(control) ? whole : part).push_back(control->geometry());
+    setMinimumSize(SmallestReachable(whole, part));
+    const QRect desktop = CurrentScreens().desktop;
+    setMaximumSize(desktop.isEmpty() ? QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX) : desktop.size());
 }
 
 void TForm::FocusFirstControl()

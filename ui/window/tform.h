@@ -7,6 +7,11 @@
 // Show, Hide and Close are the forms' names for Qt's show, hide and close: both spellings
 // go through setVisible, so neither skips what showing and hiding do.
 // A hidden window keeps all it has, what was typed into it included, until the program ends.
+//
+// A window too large for the usable area of its monitor is drawn smaller, at the largest
+// factor that makes it fit (window/fitscale.h): every control's place and font, and the
+// pictures, scaled alike; so is every window on a desktop scaled below 1. One that fits is
+// drawn exactly as laid out.
 
 #include "layout/layout.h"
 #include "window/inputguard.h"
@@ -36,6 +41,11 @@ public:
     // What of the mouse and keyboard reaches the controls just after Show (inputguard.h).
     const TInputGuard &InputGuard() const { return m_inputGuard; }
 
+    // Qt's pixels per layout pixel: 1 unless the window is drawn smaller, to fit its screen
+    // or for a desktop scaled below 1. Anything added to the window besides its layout's
+    // controls is to be placed and sized by it too.
+    qreal LayoutScale() const { return m_layoutScale; }
+
     const TFormLayout &Layout() const { return m_layout; }
     TBorderStyle BorderStyle() const { return m_layout.borderStyle; }
     TPosition Position() const { return m_layout.position; }
@@ -58,10 +68,14 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    QPoint PlacedPosition() const;
+    QPoint PlacedPosition();
+    void FitTo(const QRect &area);
+    void ApplyLayoutScale(qreal scale);
+    void LimitSize();
     void KeepOnScreen();
     void MoveFrameTo(QPoint position);
     QMargins FrameMargins() const;
+    QMargins FrameToKeepInside() const;
     void FocusFirstControl();
 
     bool m_awaitingFirstPaint = false;
@@ -70,5 +84,7 @@ private:
     const TForm *m_mainForm = nullptr;
     bool m_frameUnknown = false;  // placed before the window manager framed it
     QPoint m_placedAt;            // where Show put it
+    bool m_placedByQt = false;    // Qt's -geometry put it elsewhere as it was mapped
+    qreal m_layoutScale = 1;
     TInputGuard m_inputGuard{*this};
 };
