@@ -33,7 +33,7 @@ void Print(const QString &line)
     std::fflush(stdout);
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char *argv[])
 {
@@ -48,9 +48,7 @@ int main(int argc, char *argv[])
     qint64 stalled = 0;
     QTimer ticks;
     ticks.setInterval(10);
-    QObject::connect(&ticks, &QTimer::timeout, [&] {
-        stalled = std::max(stalled, sinceTick.restart());
-    });
+    QObject::connect(&ticks, &QTimer::timeout, [&] { stalled = std::max(stalled, sinceTick.restart()); });
     sinceTick.start();
     ticks.start();
 
