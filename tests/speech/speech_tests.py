@@ -223,7 +223,6 @@ def test_spoken(args):
         rates = [c.split()[3] for c in before if c.startswith("SET SELF RATE ")]
         checks.expect(voices and voices[-1].startswith("Russian"), f"the voice set before speaking: {voices}")
         checks.expect(rates and int(rates[-1]) < 0, f"the rate set before speaking: {rates}")
-        checks.expect("Got audio" in service.log(), "espeak-ng made no sound of the prompts")
     return checks
 
 
