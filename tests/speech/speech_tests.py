@@ -7,9 +7,7 @@ service's log (level 5 holds every command a client sends) shows what reached it
 """
 
 import os
-import re
 import shutil
-import signal
 import socket
 import subprocess
 import sys
@@ -17,77 +15,16 @@ import tempfile
 import threading
 import time
 
+sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "desktop"))
 from checks import Checks, Failure, argument_parser, run  # noqa: E402
+from speechservice import DEADLINE, NULL_AUDIO, SpeechService  # noqa: E402
 
-# Generous, for a loaded machine; nothing waits this long when things work.
-DEADLINE = 60.0
 
 PROMPTS = ["Шаг 2 из 4. Напишите своё имя, например: Анна.",
            "Здесь нажимать не нужно. Нужное место обведено жёлтым.",
            "Нажмите «Отправить».",
            "Молодец! Шаг 4 из 4."]
-
-
-class SpeechService:
-    """speech-dispatcher with espeak-ng alone, its configuration, socket, pid file and logs
-    under one folder; audio: the speechd.conf lines that say where its sound goes."""
-
-    def __init__(self, audio):
-        for tool in ("speech-dispatcher", "/usr/lib/speech-dispatcher-modules/sd_espeak-ng"):
-            if shutil.which(tool) is None:
-                raise Failure(f"{tool} is missing: scripts/install-deps installs speech-dispatcher "
-                              "and speech-dispatcher-espeak-ng")
-        self.work = tempfile.mkdtemp(prefix="mailtrainer-speech-")
-        self.socket = os.path.join(self.work, "speechd.sock")
-        self.logs = os.path.join(self.work, "log")
-        config = os.path.join(self.work, "config")
-        os.makedirs(os.path.join(config, "modules"))
-        os.makedirs(self.logs)
-        with open(os.path.join(config, "speechd.conf"), "w") as conf:
-            conf.write("LogLevel 5\n" + audio + "\n"
-                       'AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"\n'
-                       "DefaultModule espeak-ng\n")
-        shutil.copy("/etc/speech-dispatcher/modules/espeak-ng.conf", os.path.join(config, "modules"))
-        self.proc = subprocess.Popen(
-            ["speech-dispatcher", "--run-single", "--timeout", "0", "--config-dir", config,
-             "--communication-method", "unix_socket", "--socket-path", self.socket,
-             "--log-dir", self.logs, "--log-level", "5", "--pid-file", os.path.join(self.work, "pid")],
-            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.STDOUT,
-            start_new_session=True)
-
-    def __enter__(self):
-        end = time.monotonic() + DEADLINE
-        while not os.path.exists(self.socket):
-            if self.proc.poll() is not None or time.monotonic() > end:
-                raise Failure("speech-dispatcher did not open its socket: " + self.log())
-            time.sleep(0.05)
-        return self
-
-    def __exit__(self, *exc):
-        # Its output modules are in its process group.
-        try:
-            os.killpg(self.proc.pid, signal.SIGTERM)
-            self.proc.wait(5)
-        except (ProcessLookupError, subprocess.TimeoutExpired):
-            os.killpg(self.proc.pid, signal.SIGKILL)
-            self.proc.wait()
-        shutil.rmtree(self.work, ignore_errors=True)
-        return False
-
-    def address(self):
-        return "unix_socket:" + self.socket
-
-    def log(self):
-        path = os.path.join(self.logs, "speech-dispatcher.log")
-        if not os.path.exists(path):
-            return "(no log)"
-        with open(path, encoding="utf-8", errors="replace") as log:
-            return log.read()
-
-    def commands(self):
-        """What clients sent, a line each, in order."""
-        return re.findall(r"\d+:DATA:\|(.*)", self.log())
 
 
 class SilentSocket:
@@ -209,7 +146,7 @@ def drive(args, address, prompts, ready=True):
 
 def test_spoken(args):
     checks = Checks("spoken")
-    with SpeechService('AudioOutputMethod "alsa"\nAudioALSADevice "null"') as service:
+    with SpeechService(NULL_AUDIO) as service:
         driven = drive(args, service.address(), PROMPTS[:2])
         expect_unblocked(checks, driven)
         for prompt in PROMPTS[:2]:
@@ -273,7 +210,7 @@ def test_no_service(args):
 
 def test_unbuilt(args):
     """A build without the speech module, against a service that would speak."""
-    with SpeechService('AudioOutputMethod "alsa"\nAudioALSADevice "null"') as service:
+    with SpeechService(NULL_AUDIO) as service:
         checks = expect_unavailable(args, "unbuilt", service.address())
         checks.expect(not any(c in PROMPTS for c in service.commands()), "a build without speech spoke")
         return checks
@@ -284,7 +221,7 @@ def test_screen_reader(args):
     none runs lets the prompt through, so the first half proves something."""
     checks = Checks("screen-reader")
     for screen_reader in (True, False):
-        with SpeechService('AudioOutputMethod "alsa"\nAudioALSADevice "null"') as service, \
+        with SpeechService(NULL_AUDIO) as service, \
                 FakeAccessibilityBus(screen_reader):
             driven = drive(args, service.address(), PROMPTS[:1])
             expect_unblocked(checks, driven)
