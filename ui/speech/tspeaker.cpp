@@ -65,8 +65,8 @@ TSpeaker::~TSpeaker()
     // Still waiting on a service that does not answer: the thread and its worker are
     // left to the process's exit (a QThread deleted while it runs ends the program),
     // where a pointer kept to them says they are meant to live on.
-    static QList<QThread *> leftBehind;
-    leftBehind.append(thread);
+    static auto *leftBehind = new QList<QThread *>;
+    leftBehind->append(thread);
 }
 
 bool TSpeaker::Built()

@@ -26,9 +26,9 @@ class TSpeaker : public QObject {
 public:
     // How long a prompt may wait for the speech service before it is dropped.
     static constexpr std::chrono::milliseconds kPromptLife{2000};
-    // How long opening the engine may take (the service lists its voices: about a
-    // second for espeak-ng's).
-    static constexpr std::chrono::milliseconds kOpenWait{5000};
+    // How long opening the engine may take: the service lists its voices, which for
+    // espeak-ng's thousands takes a second on a desktop and several on a slow machine.
+    static constexpr std::chrono::milliseconds kOpenWait{15000};
     // The voice's rate, from -1 (slowest) through 0 (its own) to 1.
     static constexpr double kRate = -0.3;
 
