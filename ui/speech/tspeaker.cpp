@@ -39,7 +39,7 @@ TSpeaker::TSpeaker(QObject *parent) : QObject(parent)
     thread->setObjectName(QStringLiteral("speech"));
     m_worker = new TSpeechWorker;
     m_worker->moveToThread(thread);
-    connect(m_worker, &TSpeechWorker::Ready, this, &TSpeaker::Open);
+    connect(m_worker, &TSpeechWorker::Ready, this, &TSpeaker::Opened);
     connect(m_worker, &TSpeechWorker::Accepted, this, &TSpeaker::Accepted);
     connect(m_worker, &TSpeechWorker::Dropped, this, &TSpeaker::Dropped);
     connect(m_worker, &TSpeechWorker::Unavailable, this, &TSpeaker::Refuse);
@@ -106,7 +106,7 @@ void TSpeaker::Say(const QString &prompt)
     QMetaObject::invokeMethod(m_worker, &TSpeechWorker::Take, Qt::QueuedConnection);
 }
 
-void TSpeaker::Open()
+void TSpeaker::Opened()
 {
     m_ready = true;
     m_openWait.stop();

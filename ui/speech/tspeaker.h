@@ -16,7 +16,6 @@
 #include <QTimer>
 
 #include <chrono>
-#include <memory>
 
 class TSpeechWorker;
 
@@ -54,7 +53,7 @@ signals:
     void Unavailable(const QString &reason);
 
 private:
-    void Open();
+    void Opened();
     void Drop();
     void Refuse(const QString &reason);
 
