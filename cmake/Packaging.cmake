@@ -115,6 +115,12 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 if(NOT EXISTS ${PROJECT_SOURCE_DIR}/resources/fonts)
     string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", fonts-liberation2 | fonts-liberation")
 endif()
+# Spoken prompts need Qt's speech-dispatcher engine, loaded at run time like the platform
+# plugin, and the service with a Russian voice; without them the trainer runs as it is and
+# says once that prompts cannot be spoken.
+if(MAILTRAINER_SPEECH)
+    set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-speech-speechd-plugin, speech-dispatcher, speech-dispatcher-espeak-ng")
+endif()
 # CPack puts the summary above it as the synopsis.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION [=[A trainer for people who have never used e-mail: older learners, children
 and adult beginners. In four steps it walks them through registering a

@@ -3,19 +3,23 @@
 # with both editions in the Start menu under their Russian names, an uninstaller and a
 # silent mode (/S) for a class's administrator.
 
-# The Russian names the Start menu shows, the same as the desktop entries'.
+# The Russian names the Start menu shows, the same as the desktop entries'; the guided
+# entries start the launchers beside the programs (app/guidedlauncher.cpp).
 function(mailtrainer_edition_name out edition)
     include(${PROJECT_SOURCE_DIR}/resources/editions/${edition}.cmake)
     set(${out} "${EDITION_NAME_RU}" PARENT_SCOPE)
 endfunction()
 mailtrainer_edition_name(wide_name wide)
 mailtrainer_edition_name(compact_name compact)
+include(${PROJECT_SOURCE_DIR}/resources/editions/guided.cmake)
 
 set(CPACK_GENERATOR ZIP NSIS)
 set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-windows-x64)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY ${PROJECT_NAME})
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY ${PROJECT_NAME})
-set(CPACK_PACKAGE_EXECUTABLES mailtrainer "${wide_name}" mailtrainer-compact "${compact_name}")
+set(CPACK_PACKAGE_EXECUTABLES mailtrainer "${wide_name}" mailtrainer-compact "${compact_name}"
+    mailtrainer${GUIDED_EXE_SUFFIX} "${wide_name}${GUIDED_NAME_RU}"
+    mailtrainer-compact${GUIDED_EXE_SUFFIX} "${compact_name}${GUIDED_NAME_RU}")
 
 set(CPACK_NSIS_PACKAGE_NAME "${wide_name}")
 set(CPACK_NSIS_DISPLAY_NAME "${wide_name}")

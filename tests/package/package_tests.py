@@ -33,6 +33,8 @@ PREFIX = "usr"
 PROGRAMS = ("mailtrainer", "mailtrainer-compact")
 ENTRIES = {"mailtrainer": "org.mailtrainer.Mailtrainer",
            "mailtrainer-compact": "org.mailtrainer.MailtrainerCompact"}
+# Each edition's second entry, which starts it guided.
+GUIDED = {"id": "Guided", "option": "--guided", "name": " — с подсказками"}
 ICON_SIZES = (16, 32, 48, 64, 128, 256)
 # A check whose tools are missing is skipped, but not under CI (CI=true), which installs
 # everything the tests need: there it fails.
@@ -105,19 +107,12 @@ def check_tree(root, checks, stripped, source):
             left = elf_sections(exe) & {".symtab", ".debug_info", ".debug_line"}
             checks.expect(not left, f"bin/{program}: not stripped, it still has {sorted(left)}")
 
-        entry_path = os.path.join(usr, "share/applications", entry_id + ".desktop")
-        if checks.expect(os.path.isfile(entry_path), f"{entry_id}.desktop: missing"):
-            entry = desktop_entry(entry_path)
-            for key in ("Name", "Comment", "Keywords"):
-                checks.expect(is_cyrillic(entry.get(key, "")), f"{entry_id}.desktop: {key} is not Russian")
-            checks.expect(entry.get("Categories") == "Education;", f"{entry_id}.desktop: Categories is "
-                                                                    f"{entry.get('Categories')!r}")
-            checks.expect(entry.get("Exec") == program, f"{entry_id}.desktop: Exec is {entry.get('Exec')!r}")
-            # Qt names an unnamed application's window class after its executable.
-            checks.expect(entry.get("StartupWMClass") == program,
-                          f"{entry_id}.desktop: StartupWMClass {entry.get('StartupWMClass')!r}, the "
-                          f"window class is {program!r}")
-            checks.expect(entry.get("Icon") == "mailtrainer", f"{entry_id}.desktop: Icon {entry.get('Icon')!r}")
+        entry = check_entry(usr, entry_id, program, program, checks)
+        guided = check_entry(usr, entry_id + GUIDED["id"], program, f"{program} {GUIDED['option']}", checks)
+        if entry and guided:
+            checks.expect(guided.get("Name") == entry.get("Name", "") + GUIDED["name"],
+                          f"{entry_id}{GUIDED['id']}.desktop: Name {guided.get('Name')!r}, want the edition's "
+                          f"{entry.get('Name')!r} with {GUIDED['name']!r}")
 
         info_path = os.path.join(usr, "share/metainfo", entry_id + ".metainfo.xml")
         if checks.expect(os.path.isfile(info_path), f"{entry_id}.metainfo.xml: missing"):
@@ -157,14 +152,34 @@ def check_tree(root, checks, stripped, source):
     checks.expect(os.path.isfile(os.path.join(doc, "changelog.gz")), "doc/changelog.gz: missing")
 
 
+def check_entry(usr, entry_id, program, command, checks):
+    """A desktop entry that starts program by command; the entry, or None where it is missing."""
+    entry_path = os.path.join(usr, "share/applications", entry_id + ".desktop")
+    if not checks.expect(os.path.isfile(entry_path), f"{entry_id}.desktop: missing"):
+        return None
+    entry = desktop_entry(entry_path)
+    for key in ("Name", "Comment", "Keywords"):
+        checks.expect(is_cyrillic(entry.get(key, "")), f"{entry_id}.desktop: {key} is not Russian")
+    checks.expect(entry.get("Categories") == "Education;", f"{entry_id}.desktop: Categories is "
+                                                            f"{entry.get('Categories')!r}")
+    checks.expect(entry.get("Exec") == command, f"{entry_id}.desktop: Exec is {entry.get('Exec')!r}, want {command!r}")
+    # Qt names an unnamed application's window class after its executable.
+    checks.expect(entry.get("StartupWMClass") == program,
+                  f"{entry_id}.desktop: StartupWMClass {entry.get('StartupWMClass')!r}, the "
+                  f"window class is {program!r}")
+    checks.expect(entry.get("Icon") == "mailtrainer", f"{entry_id}.desktop: Icon {entry.get('Icon')!r}")
+    return entry
+
+
 def check_metainfo(component, entry_id, program, checks):
     def texts(tag):
         return {e.get("{http://www.w3.org/XML/1998/namespace}lang", "en"): "".join(e.itertext()).strip()
                 for e in component.iter(tag)}
     name = f"{entry_id}.metainfo.xml"
     checks.expect(component.findtext("id") == entry_id, f"{name}: id {component.findtext('id')!r}")
-    checks.expect(component.findtext("launchable") == entry_id + ".desktop", f"{name}: launchable "
-                                                                             f"{component.findtext('launchable')!r}")
+    launchables = sorted(e.text for e in component.iter("launchable"))
+    want = sorted([entry_id + ".desktop", entry_id + GUIDED["id"] + ".desktop"])
+    checks.expect(launchables == want, f"{name}: launchables {launchables}, want {want}")
     checks.expect(component.findtext("provides/binary") == program, f"{name}: does not provide {program}")
     for tag in ("summary", "p"):
         found = texts(tag)
@@ -191,6 +206,7 @@ def validate(args):
     checks = Checks("the desktop entries and AppStream data")
     for entry_id in ENTRIES.values():
         for argv in (["desktop-file-validate", f"{usr}/share/applications/{entry_id}.desktop"],
+                     ["desktop-file-validate", f"{usr}/share/applications/{entry_id}{GUIDED['id']}.desktop"],
                      ["appstreamcli", "validate", "--no-net", "--explain",
                       f"{usr}/share/metainfo/{entry_id}.metainfo.xml"]):
             done = subprocess.run(argv, capture_output=True, text=True)
@@ -232,6 +248,11 @@ def deb(args):
     # Found by dpkg-shlibdeps from the programs' own libraries, and the platform plugin Qt loads.
     for needed in ("libqt6widgets6", "libturbojpeg0", "libc6", "qt6-qpa-plugins"):
         checks.expect(needed in depends, f"control: Depends lacks {needed}: {depends!r}")
+    # Spoken prompts: the library by dpkg-shlibdeps, the engine and the service recommended.
+    checks.expect("libqt6texttospeech6" in depends, f"control: Depends lacks libqt6texttospeech6: {depends!r}")
+    recommends = fields.get("Recommends", "")
+    for wanted in ("qt6-speech-speechd-plugin", "speech-dispatcher", "speech-dispatcher-espeak-ng"):
+        checks.expect(wanted in recommends.replace(",", " ").split(), f"control: Recommends lacks {wanted}: {recommends!r}")
     description = fields.get("Description", "").split("\n")
     checks.expect(len(description) > 4, f"control: the Description has no extended part: {description}")
 

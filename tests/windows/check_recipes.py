@@ -17,7 +17,10 @@ import sys
 # its components need, and the MSYS2 (UCRT64) package; or None and why Windows has no need.
 WINDOWS = {
     "Qt6": {"port": "qtbase", "msys2": "mingw-w64-ucrt-x86_64-qt6-base",
-            "features": {"Widgets": "widgets", "Test": "testlib"}},
+            "features": {"Widgets": "widgets", "Test": "testlib"},
+            # Components the Windows builds go without, and why.
+            "without": {"TextToSpeech": "spoken prompts are left out of the Windows builds, which say so once",
+                        "DBus": "whether a screen reader runs is asked on the session bus on Linux alone"}},
     "libjpeg-turbo": {"port": "libjpeg-turbo", "msys2": "mingw-w64-ucrt-x86_64-libjpeg-turbo"},
     # The pkg-config name of the same library, where a system has no CMake package of it.
     "libturbojpeg": {"port": "libjpeg-turbo", "msys2": "mingw-w64-ucrt-x86_64-libjpeg-turbo"},
@@ -89,6 +92,8 @@ def main():
         if port not in ports:
             faults.append(f"{where} asks for {package}: vcpkg.json lacks the port {port}")
         for component in components:
+            if component in windows.get("without", {}):
+                continue
             feature = windows.get("features", {}).get(component)
             if feature is None:
                 faults.append(f"{where} asks for {package} {component}: no vcpkg feature of {port} is known for it")

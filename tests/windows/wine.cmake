@@ -23,10 +23,18 @@ endfunction()
 
 wine_test(walk_wide walk wide)
 wine_test(walk_compact walk compact)
+# Each edition started guided from the unpacked zip, through its launcher; and each
+# launcher beside a program that tells what it was given.
+add_executable(commandprobe ${CMAKE_CURRENT_LIST_DIR}/commandprobe.cpp)
+target_link_options(commandprobe PRIVATE -static -municode)
+wine_test(launchers launchers --probe $<TARGET_FILE:commandprobe>)
 mailtrainer_edition_name(wide_name wide)
 mailtrainer_edition_name(compact_name compact)
-wine_test(installer install --setup ${packages}-setup.exe
-          --menu-folder "${wide_name}" --entry "${wide_name}" --entry "${compact_name}")
+include(${PROJECT_SOURCE_DIR}/resources/editions/guided.cmake)
+wine_test(installer install --setup ${packages}-setup.exe --menu-folder "${wide_name}"
+          --entry "${wide_name}=mailtrainer.exe" --entry "${compact_name}=mailtrainer-compact.exe"
+          --entry "${wide_name}${GUIDED_NAME_RU}=mailtrainer${GUIDED_EXE_SUFFIX}.exe"
+          --entry "${compact_name}${GUIDED_NAME_RU}=mailtrainer-compact${GUIDED_EXE_SUFFIX}.exe")
 
 # MAINICON, the manifest and the version inside the programs themselves.
 get_property(rc_files GLOBAL PROPERTY MAILTRAINER_RC_FILES)

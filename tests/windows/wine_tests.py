@@ -9,9 +9,14 @@ with openbox (tests/desktop/desktop.py), each test in a Wine prefix of its own.
       after «Выход». On the mouse walk each step is grabbed and compared with the same
       step of the Linux build (--linux-bin) on the same desktop: everything but the text's
       glyphs, the controls' frames included, must be identical.
-  install --setup SETUP --menu-folder NAME --entry NAME --entry NAME
+  launchers --probe PROBE
+      Unpacks the zip and starts each edition's guided launcher (mailtrainer-guided.exe,
+      mailtrainer-compact-guided.exe): it must start the edition beside it with --guided
+      and what it was given after that, and end with the edition's exit code; beside
+      PROBE (commandprobe.exe) in the edition's place, the probe must get exactly that.
+  install --setup SETUP --menu-folder NAME --entry NAME=PROGRAM.exe ...
       Runs the installer silently (/S): the programs and the Start-menu entries must
-      appear, the installed wide edition must walk as above, and the uninstaller,
+      appear, each starting its program, the installed wide edition must walk as above, and the uninstaller,
       silent too, must take away everything the installer put there.
 
 Where a window is comes from Windows itself (winrect.exe, run in the same prefix), not
@@ -348,6 +353,41 @@ def walk(args):
     return checks
 
 
+def launchers(args):
+    """What each launcher ends with is what its edition ends with when given --guided and
+    the launcher's arguments: the version asked for, and an option no program takes."""
+    checks = Checks("the guided launchers")
+    with Desktop(*SCREEN) as d, WinePrefix(d, args.winrect) as prefix:
+        folder = prefix.drive_c("mailtrainer")
+        with zipfile.ZipFile(args.zip) as archive:
+            archive.extractall(folder)
+        top = os.path.join(folder, os.listdir(folder)[0])
+        for edition, program in walks.EXECUTABLES.items():
+            launcher = os.path.join(top, program + "-guided.exe")
+            if not checks.expect(os.path.exists(launcher), f"the zip holds no {os.path.basename(launcher)}"):
+                continue
+            for arguments in (["--version"], ["--no-such-option"]):
+                direct = prefix.run([os.path.join(top, program + ".exe"), "--guided", *arguments]).returncode
+                launched = prefix.run([launcher, *arguments]).returncode
+                print(f"  {program}.exe --guided {' '.join(arguments)}: {direct}; "
+                      f"{program}-guided.exe {' '.join(arguments)}: {launched}", flush=True)
+                checks.expect(launched == direct, f"{program}-guided.exe {' '.join(arguments)} ended with {launched}, "
+                                                  f"{program}.exe --guided {' '.join(arguments)} with {direct}")
+            checks.expect(direct == 2, f"{program}.exe took an option no program takes ({direct})")
+
+            probed = os.path.join(prefix.drive_c("probe"), program)
+            os.makedirs(probed)
+            shutil.copy(launcher, probed)
+            shutil.copy(args.probe, os.path.join(probed, program + ".exe"))
+            done = prefix.run([os.path.join(probed, program + "-guided.exe"), "два слова", "-x"])
+            record = os.path.join(probed, "commandline.txt")
+            got = open(record, encoding="utf-8").read() if os.path.exists(record) else None
+            checks.expect(done.returncode == 7, f"{program}-guided.exe ended with {done.returncode}, its program with 7")
+            checks.expect(got is not None and got.endswith(f'{program}.exe" --guided "два слова" -x'),
+                          f"{program}-guided.exe started its program as {got!r}")
+    return checks
+
+
 def files_below(folder):
     return sorted(os.path.relpath(os.path.join(root, name), folder)
                   for root, _, names in os.walk(folder) for name in names)
@@ -369,9 +409,10 @@ def install(args):
                f"{sorted(set(packed + ['Uninstall.exe']) - set(have))}")
         menu = prefix.drive_c(*START_MENU, args.menu_folder)
         entries = sorted(os.listdir(menu)) if os.path.isdir(menu) else []
-        want = sorted(name + ".lnk" for name in args.entry) + ["Удалить тренажёр.lnk"]
+        shortcuts = dict(entry.rsplit("=", 1) for entry in args.entry)
+        want = sorted(name + ".lnk" for name in shortcuts) + ["Удалить тренажёр.lnk"]
         expect(entries == sorted(want), f"the Start menu folder {menu} should hold {sorted(want)}, holds {entries}")
-        for name, executable in zip(args.entry, ("mailtrainer.exe", "mailtrainer-compact.exe")):
+        for name, executable in shortcuts.items():
             path = os.path.join(menu, name + ".lnk")
             if os.path.exists(path):
                 with open(path, "rb") as f:
@@ -407,11 +448,14 @@ def main():
     p = sub.add_parser("walk")
     p.add_argument("edition", choices=walks.EDITIONS)
     p.set_defaults(run=walk)
+    p = sub.add_parser("launchers")
+    p.add_argument("--probe", required=True, help="commandprobe.exe of the Windows build")
+    p.set_defaults(run=launchers)
     p = sub.add_parser("install")
     p.add_argument("--setup", required=True, help="mailtrainer-<version>-windows-x64-setup.exe")
     p.add_argument("--menu-folder", required=True, help="the Start-menu folder the installer makes")
     p.add_argument("--entry", action="append", required=True,
-                   help="a Start-menu entry's name, the wide edition's first, then the compact one's")
+                   help="a Start-menu entry as NAME=PROGRAM.exe: its name and the program it starts")
     p.set_defaults(run=install)
     args = parser.parse_args()
     for path in (args.zip, getattr(args, "setup", None), os.path.join(args.linux_bin, "mailtrainer")):
