@@ -18,13 +18,35 @@ TApplication::TApplication(QString layoutFolder) : m_layoutFolder(std::move(layo
 
 TApplication::~TApplication()
 {
+    DestroyForms();
+    if (Application == this)
+        Application = nullptr;
+}
+
+void TApplication::DestroyForms()
+{
     while (!m_forms.empty()) {  // last created, first destroyed
         OwnedForm owned = std::move(m_forms.back());
         m_forms.pop_back();
         owned.forget();
     }
-    if (Application == this)
-        Application = nullptr;
+    m_mainForm = nullptr;
+}
+
+void TApplication::SetLesson(TGuidedLesson *lesson)
+{
+    m_lesson = lesson;
+    QObject::connect(
+        lesson, &TGuidedLesson::StartAgainAsked, lesson, [this] { StartAgain(); }, Qt::QueuedConnection);
+}
+
+void TApplication::StartAgain()
+{
+    DestroyForms();
+    for (const std::function<void()> &create : std::exchange(m_creators, {}))
+        create();
+    if (!m_failed && m_mainForm)
+        m_mainForm->Show();
 }
 
 void TApplication::Initialize() { QApplication::setWindowIcon(LoadWindowIcon()); }
@@ -39,14 +61,20 @@ std::unique_ptr<TForm> TApplication::CreateFormOf(const TFormClass &formClass)
         m_failed = true;
         return nullptr;
     }
+    if (m_lesson)
+        TGuidedLesson::Adjust(*layout);
     std::unique_ptr<TForm> form(formClass.CreateInstance());
     if (m_plan == TBuildPlan::MainFormFirst && m_mainForm) {
         TForm *built = form.get();
-        built->BuildLater([built, layout = std::move(*layout), &formClass]() mutable {
+        built->BuildLater([built, layout = std::move(*layout), &formClass, lesson = m_lesson]() mutable {
             BuildForm(*built, std::move(layout), formClass);
+            if (lesson)
+                lesson->Guide(*built);
         });
     } else {
         BuildForm(*form, std::move(*layout), formClass);
+        if (m_lesson)
+            m_lesson->Guide(*form);
     }
     return form;
 }

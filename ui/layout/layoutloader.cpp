@@ -1,6 +1,7 @@
 #include "layout/layoutloader.h"
 
 #include "layout/duplicatekeys.h"
+#include "layout/guideloader.h"
 #include "schema/fields.h"
 
 #include <QFile>
@@ -47,8 +48,9 @@ constexpr TNamed<TFontQuality> kQualities[] = {
     {"fqCleartype", TFontQuality::fqCleartype},
 };
 
-const char *const kFormFields[] = {"class name",    "name",         "caption",   "left",  "top",  "client width",
-                                   "client height", "border style", "placement", "fonts", "font", "controls"};
+const char *const kFormFields[] = {"class name",   "name",          "caption",      "left",      "top",
+                                   "client width", "client height", "border style", "placement", "fonts",
+                                   "font",         "controls",      "guide"};
 const char *const kFontFields[] = {"name", "height", "colour", "style", "character set", "pitch", "quality"};
 
 template <class Own>
@@ -148,6 +150,8 @@ public:
         }
         CheckMembers(form);
         CheckFocusControls(form);
+        if (f.Has("guide"))
+            form.guide = ReadGuide(TFieldContext{f, m_fonts, m_pictures, m_class}, form, ReadFont);
         return form;
     }
 
