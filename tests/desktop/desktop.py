@@ -654,9 +654,10 @@ class Desktop:
 class Program:
     """An executable started on a desktop; stopped when the block ends if it still runs."""
 
-    def __init__(self, desktop, executable, wrapper=(), environment=None):
+    def __init__(self, desktop, executable, wrapper=(), environment=None, arguments=()):
         """wrapper: a command line the executable runs under (strace, valgrind);
-        environment: variables set for it beyond the desktop's own."""
+        environment: variables set for it beyond the desktop's own; arguments: the
+        program's own (--guided)."""
         # Under a wrapper (Wine) the executable need not be one for this system.
         if not (os.path.exists(executable) if wrapper else os.access(executable, os.X_OK)):
             raise Failure(f"{executable} is not built")
@@ -666,7 +667,7 @@ class Program:
         env = desktop.environment()
         env.update(environment or {})
         env["QT_QPA_PLATFORM"] = "xcb"
-        self.proc = start([*wrapper, executable], self._log, env=env)
+        self.proc = start([*wrapper, executable, *arguments], self._log, env=env)
 
     def __enter__(self):
         return self
