@@ -290,9 +290,10 @@ def bare_argv(args, *extra):
 def start_up(desktop, args, titles):
     bare = Program(desktop, bare_argv(args), BARE_TITLE)
     trainer = Program(desktop, [args.trainer], titles[0])
-    figures = {"bare": [], "trainer": []}
+    guided = Program(desktop, [args.trainer, "--guided"], titles[0])
+    figures = {"bare": [], "trainer": [], "guided": []}
     for run in range(args.runs + 2):  # the first round fills the caches and is not counted
-        for name, program in (("bare", bare), ("trainer", trainer)):
+        for name, program in (("bare", bare), ("trainer", trainer), ("guided", guided)):
             result = program.start()
             time.sleep(0.3)  # let it finish what it does after its first drawing
             program.stop()
@@ -301,16 +302,18 @@ def start_up(desktop, args, titles):
     print(f"Start-up, exec to the first drawing in the window (median of {args.runs}):")
     print(f"  {'':10} {'wall ms':>9} {'CPU ms':>9} {'peak MiB':>9}")
     med = {}
-    for name in ("bare", "trainer"):
+    for name in ("bare", "trainer", "guided"):
         runs = figures[name]
         med[name] = [median([r[i] for r in runs]) for i in range(3)]
         wall, cpu, peak = med[name]
         print(f"  {name:10} {wall * 1e3:9.1f} {cpu * 1e3:9.1f} {mib(peak):9.1f}")
-    b, t = med["bare"], med["trainer"]
-    print(f"  {'ratio':10} {t[0] / b[0]:9.2f}x {t[1] / b[1]:8.2f}x {mib(t[2] - b[2]):+8.1f}")
-    wall_ratios = [t_[0] / b_[0] for t_, b_ in zip(figures["trainer"], figures["bare"])]
-    print(f"  wall ratio run by run: min {min(wall_ratios):.2f}, median {median(wall_ratios):.2f}, "
-          f"max {max(wall_ratios):.2f}")
+    b = med["bare"]
+    for name in ("trainer", "guided"):  # guided: --guided, every step with its guide
+        t = med[name]
+        print(f"  {name + ' ratio':16} {t[0] / b[0]:9.2f}x {t[1] / b[1]:8.2f}x {mib(t[2] - b[2]):+8.1f}")
+        wall_ratios = [t_[0] / b_[0] for t_, b_ in zip(figures[name], figures["bare"])]
+        print(f"  {name} wall ratio run by run: min {min(wall_ratios):.2f}, median {median(wall_ratios):.2f}, "
+              f"max {max(wall_ratios):.2f}")
     return b[2]
 
 
