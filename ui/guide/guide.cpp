@@ -235,8 +235,9 @@ void TGuide::Say(const QString &text, QWidget *target)
         m_highlight->raise();
         m_band->raise();
     }
-    // A screen reader hears the band with the box it talks about.
-    target->setAccessibleDescription(text);
+    // A screen reader hears the band with the box it talks about; told only of a change.
+    if (target->accessibleDescription() != text)
+        target->setAccessibleDescription(text);
     if (text == m_band->text())
         return;
     m_band->setText(text);
