@@ -229,6 +229,8 @@ def screen_reader(args):
                f"{[c.describe() for c in focused]}")
         expect(len(band) == 1 and focused and band[0].name == focused[0].description,
                f"the band should be a label saying what the focused box's description says; {[c.describe() for c in band]}")
+        fillers = [c.describe() for c in bus.children(window.accessible) if c.role in ("filler", "panel")]
+        expect(not fillers, f"the highlight is drawing, not a control: a screen reader should not meet it; {fillers}")
         # A press with every box empty: the first box's mend, on the first box.
         bus.press(next(c for c in bus.children(window.accessible) if c.role == "push button"))
         mend = asks["Edit1"]["mend"]
