@@ -208,14 +208,16 @@ void TestGuide::band()
         if (under.isEmpty())
             continue;
         const QRgb plain = picture.pixel(under.topLeft());
-        for (int y = under.top(); y <= under.bottom(); ++y)
-            for (int x = under.left(); x <= under.right(); ++x)
-                QVERIFY2(Distance(picture.pixel(x, y), plain) <= 12,
-                         qPrintable(QStringLiteral("%1 at (%2, %3) is %4 beside %5")
-                                        .arg(image->objectName())
-                                        .arg(x)
-                                        .arg(y)
-                                        .arg(Hex(picture.pixel(x, y)), Hex(plain))));
+        QString drawn;
+        for (int y = under.top(); y <= under.bottom() && drawn.isEmpty(); ++y)
+            for (int x = under.left(); x <= under.right() && drawn.isEmpty(); ++x)
+                if (Distance(picture.pixel(x, y), plain) > 12)
+                    drawn = QStringLiteral("%1 at (%2, %3) is %4 beside %5")
+                                .arg(image->objectName())
+                                .arg(x)
+                                .arg(y)
+                                .arg(Hex(picture.pixel(x, y)), Hex(plain));
+        QVERIFY2(drawn.isEmpty(), qPrintable(drawn));
     }
     const TGuideBand &shown = guide->Band();
     QVERIFY2(-layout.font.height >= 20, "the band's letters are at least 20 pixels high");
@@ -228,11 +230,13 @@ void TestGuide::band()
             needed.height() <= room.height() && needed.height() <= 2 * metrics.lineSpacing() + 1,
             qPrintable(QStringLiteral("«%1» needs %2 px of %3").arg(text).arg(needed.height()).arg(room.height())));
     }
+#if !defined(__SANITIZE_THREAD__)  // a picture for a person; under the thread sanitizer writing it takes minutes
     GrabWindow(*form,
                QStringLiteral("guided-%1-step%2-%3x")
                    .arg(QStringLiteral(MAILTRAINER_EDITION))
                    .arg(step)
                    .arg(form->devicePixelRatioF()));
+#endif
 }
 
 void TestGuide::rules_data()
