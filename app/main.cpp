@@ -4,14 +4,26 @@
 
 #include "app/toolkit.h"
 #include "app/tapplication.h"
+#include "speech/tspeaker.h"
 #include "stepwindows.h"
+
+#include <optional>
 
 int main(int argc, char *argv[])
 {
     TToolkit toolkit(argc, argv);  // the run time and the toolkit
-    return toolkit.Execute([] {
+    return toolkit.Execute([&toolkit] {
+        const TCommandLine &line = toolkit.CommandLine();
+        std::optional<TSpeaker> speaker;      // --speak only
+        std::optional<TGuidedLesson> lesson;  // guided mode only; outlives the windows it guides
         TApplication application;
         Application->Initialize();
+        if (line.guided) {
+            Application->SetLesson(&lesson.emplace());
+            // Every band text a guide shows, and each one asked for again, spoken aloud.
+            if (line.speak)
+                QObject::connect(&*lesson, &TGuidedLesson::Prompt, &speaker.emplace(), &TSpeaker::Say);
+        }
         MAILTRAINER_STEPS(MAILTRAINER_CREATE_FORM)  // Form1, the main window, first
         return Application->Run();
     });

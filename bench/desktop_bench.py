@@ -321,6 +321,7 @@ def start_up(desktop, args, layouts):
         "text-less": Program(desktop, bare_argv(args), BARE_TITLE),
         "floor": Program(desktop, bare_argv(args, button), BARE_TITLE),
         "trainer": Program(desktop, [args.trainer], layouts[0]["caption"]),
+        "guided": Program(desktop, [args.trainer, "--guided"], layouts[0]["caption"]),
     }
     runs = {name: [] for name in programs}
     for run in range(args.runs + 2):  # the first rounds fill the caches and are not counted
@@ -342,7 +343,7 @@ def start_up(desktop, args, layouts):
         }
         print(f"  {name:10} {m['wall'] * 1e3:8.1f} {m['cpu'] * 1e3:8.1f} {mib(m['VmHWM']):7.1f} "
               f"{mib(m['RssAnon']):7.1f} {mib(m['RssFile']):7.1f} {mib(m['RssShmem']):7.1f}")
-    for name, against in (("trainer", "floor"), ("floor", "text-less")):
+    for name, against in (("trainer", "floor"), ("guided", "floor"), ("floor", "text-less")):
         a, b = med[name], med[against]
         print(f"  {name} / {against}: wall {a['wall'] / b['wall']:.2f}x, CPU {a['cpu'] / b['cpu']:.2f}x, "
               f"peak {mib(a['VmHWM'] - b['VmHWM']):+.1f} MiB, anon {mib(a['RssAnon'] - b['RssAnon']):+.1f} MiB, "

@@ -655,9 +655,10 @@ class Desktop:
 class Program:
     """An executable started on a desktop; stopped when the block ends if it still runs."""
 
-    def __init__(self, desktop, executable, wrapper=(), environment=None):
+    def __init__(self, desktop, executable, wrapper=(), environment=None, arguments=()):
         """wrapper: a command line the executable runs under (strace, valgrind);
-        environment: variables set for it beyond the desktop's own (None: unset)."""
+        environment: variables set for it beyond the desktop's own (None: unset); arguments:
+        the program's own (--guided)."""
         # Under a wrapper (Wine) the executable need not be one for this system.
         if not (os.path.exists(executable) if wrapper else os.access(executable, os.X_OK)):
             raise Failure(f"{executable} is not built")
@@ -668,7 +669,7 @@ class Program:
         env.update(environment or {})
         env = {k: v for k, v in env.items() if v is not None}
         env["QT_QPA_PLATFORM"] = "xcb"
-        self.proc = start([*wrapper, executable], self._log, env=env)
+        self.proc = start([*wrapper, executable, *arguments], self._log, env=env)
 
     def __enter__(self):
         return self

@@ -2,7 +2,10 @@
 """Nothing a learner types leaves the trainer: a whole walk through the four steps under
 `strace -f`, a distinctive marker typed into every box on the way.
 
-  privacy EDITION [--no-runtime-dir]
+  privacy EDITION [--guided] [--no-runtime-dir]
+
+With --guided the program runs in guided mode, where each step's button checks the boxes:
+the walk presses it until it goes on, as a learner who gives up does.
 
 Checks, from the system calls of the program and every thread and child it starts:
   - no file is opened or made for writing, and none is renamed, linked or removed;
@@ -44,6 +47,7 @@ PASSWORD = "QuxSecretMarkerZed"  # typed into the password boxes
 PROBE = "PlainCopyProbe"  # copied from a plain box on purpose: it may be seen
 # What a copy out of a password box could put its text on.
 SELECTIONS = ("CLIPBOARD", "PRIMARY", "XdndSelection")
+GUIDED_PRESSES = 10  # more than any retry count a guide gives
 
 UNFINISHED = " <unfinished ...>"
 WRITE_FLAGS = re.compile(r"\bO_(WRONLY|RDWR|CREAT|TRUNC|APPEND)\b")
@@ -178,8 +182,9 @@ class SelectionTakers:
 
 
 class PrivacyWalk:
-    def __init__(self, desktop, program, edition, bin_dir, takers, checks, shots=None):
+    def __init__(self, desktop, program, edition, bin_dir, takers, checks, shots=None, guided=False):
         self.d = desktop
+        self.guided = guided
         self.takers = takers
         self.checks = checks
         self.walker = Walker(desktop, program, edition, checks, shots, step_images(bin_dir, edition))
@@ -280,6 +285,20 @@ class PrivacyWalk:
             self.d.keys("ctrl+a", "BackSpace")
             self.type_into(probe[0], probe[1], MARKER)
 
+    def go_on(self, step, window):
+        """Presses the step's button; guided, again until the next step shows (the boxes hold
+        no right answers, so only the presses the guide allows before it gives up go on)."""
+        w, d = self.walker, self.d
+        w.press(step, d.facts(window), "click")
+        if not self.guided or step.number == len(w.steps):
+            return
+        following = w.steps[step.number].title
+        for _ in range(GUIDED_PRESSES):
+            if poll(lambda: d.find(following), timeout=1.0):
+                return
+            self.caught_up()
+            w.press(step, d.facts(window), "click")
+
     def run(self):
         w, d = self.walker, self.d
         previous = None
@@ -287,11 +306,14 @@ class PrivacyWalk:
             window = w.arrive(step, previous)
             self.window = window
             facts = d.facts(window)
-            w.wait_painted(step, facts)
+            if self.guided:  # the band lies over the page: the pictures are not all there is to see
+                d.settled(w.client_rect_on_screen(facts, (0, 0) + facts.client_size))
+            else:
+                w.wait_painted(step, facts)
             w.pause()
             self.fill(step, facts)
-            w.save(f"privacy-{self.edition}", step)
-            w.press(step, d.facts(window), "click")
+            w.save(f"privacy-{self.edition}{'-guided' if self.guided else ''}", step)
+            self.go_on(step, window)
             previous = window
         code = w.program.wait_exit("step 4's button was pressed")
         self.checks.expect(code == 0, f"the walk should end with exit code 0, it ended with {code}; its "
@@ -316,8 +338,9 @@ def privacy(args):
                 environment.update(XDG_RUNTIME_DIR=None, TMPDIR=scratch)
             takers = SelectionTakers(d.display)
             try:
-                with Program(d, os.path.join(args.bin_dir, EXECUTABLES[args.edition]), wrapper, environment) as p:
-                    PrivacyWalk(d, p, args.edition, args.bin_dir, takers, checks, args.shots).run()
+                with Program(d, os.path.join(args.bin_dir, EXECUTABLES[args.edition]), wrapper, environment,
+                             arguments=("--guided",) if args.guided else ()) as p:
+                    PrivacyWalk(d, p, args.edition, args.bin_dir, takers, checks, args.shots, args.guided).run()
             finally:
                 takers.close()
         report = TraceReport(trace, allowed, scratch)
@@ -343,6 +366,7 @@ def main():
     parser.add_argument("edition", choices=EDITIONS)
     parser.add_argument("--no-runtime-dir", action="store_true",
                         help="walk with XDG_RUNTIME_DIR unset and TMPDIR a folder of the test's own")
+    parser.add_argument("--guided", action="store_true", help="the program in guided mode")
     parser.set_defaults(run=privacy)
     return run(parser.parse_args())
 

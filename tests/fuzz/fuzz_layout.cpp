@@ -1,7 +1,8 @@
 // Any bytes as the layout of each step window. The loader refuses what it cannot
-// use with a message; what it accepts must build into a window. Neither may crash, hang,
+// use with a message; what it accepts must build into a window, with its guide. Neither may crash, hang,
 // overflow or take memory without bound, whatever the bytes.
 
+#include "guide/lesson.h"
 #include "layout/layoutloader.h"
 #include "window/formbuilder.h"
 #include "window/tform.h"
@@ -34,8 +35,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 std::abort();  // a refusal must say what is wrong
             continue;
         }
+        // Guided, as --guided builds it: a guide for what its section says.
+        TGuidedLesson::Adjust(*layout);
         std::unique_ptr<TForm> form(formClass->CreateInstance());
         BuildForm(*form, std::move(*layout), *formClass);
+        TGuidedLesson lesson;
+        lesson.Guide(*form);
     }
     return 0;
 }

@@ -41,8 +41,15 @@ TCommandLine ParseCommandLine(const QStringList &arguments)
                                   QStringLiteral("Показать эту справку и выйти."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
                                      QStringLiteral("Показать версию и выйти."));
+    const QCommandLineOption guided(QStringLiteral("guided"),
+                                    QStringLiteral("С подсказками: что делать на каждом шаге, где это место и "
+                                                   "верно ли заполнено."));
+    const QCommandLineOption speak(QStringLiteral("speak"),
+                                   QStringLiteral("С подсказками, которые ещё и произносятся вслух."));
     parser.addOption(help);
     parser.addOption(version);
+    parser.addOption(guided);
+    parser.addOption(speak);
     for (const char *name : kQtValueOptions)
         parser.addOption(Hidden(name, true));
     for (const char *name : kQtFlagOptions)
@@ -68,5 +75,7 @@ TCommandLine ParseCommandLine(const QStringList &arguments)
     result.platform = parser.value(QStringLiteral("platform"));
     result.display = parser.value(QStringLiteral("display"));
     result.style = parser.value(QStringLiteral("style"));
+    result.speak = parser.isSet(speak);
+    result.guided = result.speak || parser.isSet(guided);
     return result;
 }

@@ -20,13 +20,36 @@ TApplication::TApplication(QString layoutFolder, TPictureStore &pictures)
 
 TApplication::~TApplication()
 {
+    DestroyForms();
+    if (Application == this)
+        Application = nullptr;
+}
+
+void TApplication::DestroyForms()
+{
     while (!m_forms.empty()) {  // last created, first destroyed
         OwnedForm owned = std::move(m_forms.back());
         m_forms.pop_back();
         owned.forget();
     }
-    if (Application == this)
-        Application = nullptr;
+    m_mainForm = nullptr;
+}
+
+void TApplication::SetLesson(TGuidedLesson *lesson)
+{
+    m_lesson = lesson;
+    QObject::connect(
+        lesson, &TGuidedLesson::StartAgainAsked, lesson, [this] { StartAgain(); }, Qt::QueuedConnection);
+}
+
+void TApplication::StartAgain()
+{
+    DestroyForms();
+    m_paintedAhead = false;  // the fresh windows are drawn ahead too
+    for (const std::function<void()> &create : std::exchange(m_creators, {}))
+        create();
+    if (!m_failed && m_mainForm)
+        m_mainForm->Show();
 }
 
 void TApplication::Initialize() { QApplication::setWindowIcon(LoadWindowIcon()); }
@@ -41,8 +64,12 @@ std::unique_ptr<TForm> TApplication::CreateFormOf(const TFormClass &formClass)
         m_failed = true;
         return nullptr;
     }
+    if (m_lesson)
+        TGuidedLesson::Adjust(*layout);
     std::unique_ptr<TForm> form(formClass.CreateInstance());
     BuildForm(*form, std::move(*layout), formClass);
+    if (m_lesson)
+        m_lesson->Guide(*form);
     // The main window is drawn first, so its pictures cost it nothing more decoded here,
     // and one that does not decode stops start-up before any window shows. The others'
     // are decoded at their first drawing, which is off screen once the main window has

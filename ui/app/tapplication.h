@@ -9,6 +9,7 @@
 //   Application->CreateForm(Form1);   // built hidden from layout TFORM1
 //   return Application->Run();
 
+#include "guide/lesson.h"
 #include "window/formbuilder.h"
 #include "media/picturestore.h"
 #include "window/tform.h"
@@ -42,12 +43,20 @@ public:
         instance = nullptr;
         if (m_failed)
             return;
+        m_creators.push_back([this, &instance] { CreateForm(instance); });
         std::unique_ptr<TForm> form = CreateFormOf(F::Class());
         if (!form)
             return;
         instance = static_cast<F *>(form.get());
         Adopt(std::move(form), [&instance] { instance = nullptr; });
     }
+
+    // Guided mode, before the first CreateForm: every window gets its guide from the lesson
+    // once it is built, and the lesson may ask for the lesson to start again.
+    void SetLesson(TGuidedLesson *lesson);
+    // Destroys every window and creates them afresh, as CreateForm made them, and shows
+    // the first: nothing typed survives.
+    void StartAgain();
 
     // The event loop's exit code, or kFailureExitCode after a failed start.
     int Run();
@@ -65,6 +74,7 @@ private:
     // Null when the window cannot be built; the failure is reported by then.
     std::unique_ptr<TForm> CreateFormOf(const TFormClass &formClass);
     void Adopt(std::unique_ptr<TForm> form, std::function<void()> forget);
+    void DestroyForms();
     void FormClosed(TForm *form);
     void FormFirstPainted(TForm *form);
 
@@ -75,6 +85,8 @@ private:
     QString m_layoutFolder;
     TPictureStore &m_pictures;
     std::vector<OwnedForm> m_forms;
+    std::vector<std::function<void()>> m_creators;  // each CreateForm, in order
+    TGuidedLesson *m_lesson = nullptr;
     TForm *m_mainForm = nullptr;
     bool m_terminated = false;
     bool m_paintedAhead = false;

@@ -225,8 +225,7 @@ TToolkit::TToolkit(int argc, char *argv[]) : m_argc(argc), m_argv(argv, argv + a
     }
     m_argv.push_back(nullptr);
     PrepareToolkit();
-    QString style;
-    m_answered = Answer(style);
+    m_answered = Answer();
     if (m_answered)
         return;
     g_programName = ProgramName();
@@ -246,7 +245,7 @@ TToolkit::TToolkit(int argc, char *argv[]) : m_argc(argc), m_argv(argv, argv + a
         m_answered = kExitRefused;
         return;
     }
-    SetUpApplication(style);
+    SetUpApplication(m_line.style);
 }
 
 TToolkit::~TToolkit()
@@ -255,14 +254,15 @@ TToolkit::~TToolkit()
         StopWatchingTheDisplay();
 }
 
-std::optional<int> TToolkit::Answer(QString &style)
+std::optional<int> TToolkit::Answer()
 {
     // A display-less application object: enough for the parser's Russian texts.
     int argc = m_argc;
     std::vector<char *> argv = m_argv;
     QCoreApplication early(argc, argv.data());
     InstallRussianTranslation();
-    const TCommandLine line = ParseCommandLine(QCoreApplication::arguments());
+    m_line = ParseCommandLine(QCoreApplication::arguments());
+    const TCommandLine &line = m_line;
     switch (line.action) {
     case TCommandLine::Action::Help:
     case TCommandLine::Action::Version:
@@ -274,7 +274,6 @@ std::optional<int> TToolkit::Answer(QString &style)
     case TCommandLine::Action::Run:
         break;
     }
-    style = line.style;
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
     const QString requested = line.platform.isEmpty() ? qEnvironmentVariable("QT_QPA_PLATFORM") : line.platform;
     const TPlatformChoice choice = ChoosePlatform(requested, ReachableDisplays(line.display));

@@ -3,6 +3,8 @@
 // answers the command line (--help, --version, a refused option) and picks the window
 // system; then it starts Qt with the program's own look and Qt's texts in Russian.
 
+#include "app/commandline.h"
+
 #include <QApplication>
 
 #include <functional>
@@ -31,12 +33,16 @@ public:
     // before it started, else what the program returns.
     int Execute(const std::function<int()> &program);
 
+    // What the command line asked for (guided mode, spoken prompts).
+    const TCommandLine &CommandLine() const { return m_line; }
+
 private:
     // Answers the command line; an exit code when the program ends here.
-    std::optional<int> Answer(QString &style);
+    std::optional<int> Answer();
 
     int m_argc = 0;
     std::vector<char *> m_argv;
     std::optional<int> m_answered;
+    TCommandLine m_line;
     std::unique_ptr<QApplication> m_qt;
 };

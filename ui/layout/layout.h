@@ -4,6 +4,7 @@
 
 #include "controls/control.h"
 #include "controls/kinds.h"
+#include "layout/guide.h"
 #include "schema/values.h"
 
 #include <QPoint>
@@ -39,4 +40,5 @@ struct TFormLayout {
     TPosition position = TPosition::poScreenCenter;
     std::optional<TFontSpec> font;  // the font of controls without their own; none: the toolkit's
     std::vector<TControlLayout> controls;
+    std::optional<TGuideLayout> guide;  // what guided mode adds, for a window that has it
 };

@@ -1,6 +1,7 @@
 #include "layout/layoutloader.h"
 
 #include "layout/duplicatekeys.h"
+#include "layout/guideloader.h"
 #include "schema/fields.h"
 
 #include <QFile>
@@ -220,6 +221,11 @@ private:
                            form.controls.push_back(ReadControl(controls[i].toObject(), i));
                        }
                    }),
+            // Guided mode's own section (layout/guideloader.h), about the controls read above.
+            Field::Custom<F>("guide", TNeed::Optional,
+                             [this](const TFieldContext &in, const char *, F &form) {
+                                 form.guide = ReadGuide(in, form, [this](const TFields &font) { return ReadFont(font); });
+                             }),
         };
     }
 
@@ -228,13 +234,17 @@ private:
         for (auto it = fonts.Raw().begin(); it != fonts.Raw().end(); ++it) {
             if (!it.value().isObject())
                 fonts.Fail(it.key(), QStringLiteral("must be an object"));
-            const TFields f(it.value().toObject(), Where(m_resource, FontPart(it.key())));
-            TSharedFields unused;
-            TFontSpec font;
-            font.color = TColor::clDefault;  // a font that names no colour
-            ReadObject(Context(f), FontFields(), QStringLiteral("a font"), unused, font);
-            m_fonts.insert(it.key(), font);
+            m_fonts.insert(it.key(), ReadFont(TFields(it.value().toObject(), Where(m_resource, FontPart(it.key())))));
         }
+    }
+
+    TFontSpec ReadFont(const TFields &f) const
+    {
+        TSharedFields unused;
+        TFontSpec font;
+        font.color = TColor::clDefault;  // a font that names no colour
+        ReadObject(Context(f), FontFields(), QStringLiteral("a font"), unused, font);
+        return font;
     }
 
     TControlLayout ReadControl(const QJsonObject &object, qsizetype index)

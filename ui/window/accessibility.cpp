@@ -25,7 +25,8 @@ namespace {
 bool IsExposed(const QObject *child)
 {
     const auto *widget = qobject_cast<const QWidget *>(child);
-    if (!widget || widget->isWindow())
+    // Nor what is only drawn over the controls and lets every click through to them.
+    if (!widget || widget->isWindow() || widget->testAttribute(Qt::WA_TransparentForMouseEvents))
         return false;
     const auto *image = qobject_cast<const TImage *>(widget);
     return !image || !image->IsDecoration();
