@@ -224,7 +224,8 @@ private:
             // Guided mode's own section (layout/guideloader.h), about the controls read above.
             Field::Custom<F>("guide", TNeed::Optional,
                              [this](const TFieldContext &in, const char *, F &form) {
-                                 form.guide = ReadGuide(in, form, [this](const TFields &font) { return ReadFont(font); });
+                                 form.guide =
+                                     ReadGuide(in, form, [this](const TFields &font) { return ReadFont(font); });
                              }),
         };
     }
