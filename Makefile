@@ -5,7 +5,7 @@ export PRESET ?= default
 export JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 export FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build run run-compact format test test-asan test-tsan fuzz package bench pictures screenshots icon clean test-windows windows
+.PHONY: all deps build run run-compact format test test-asan test-tsan fuzz package bench pictures screenshots icon clean test-windows windows bundle test-bundle
 
 all: build
 
@@ -48,6 +48,15 @@ test-windows:
 windows:
 	bash scripts/build-windows
 
+# build-bundle/: the Linux bundle for older and RPM-based systems as .tar.xz, .rpm and
+# .deb, built in a Debian 11 chroot (docs/linux-systems.md).
+bundle:
+	bash scripts/build-linux-bundle
+
+# The bundle's tests in a fresh Debian 11 chroot.
+test-bundle:
+	bash scripts/test bundle
+
 # build/mailtrainer_<version>_<arch>.deb
 package:
 	bash scripts/build --build-only --package
@@ -86,4 +95,4 @@ icon:
 	/usr/bin/python3 tools/make-icon
 
 clean:
-	rm -rf build build-asan build-tsan build-fuzz build-windows
+	rm -rf build build-asan build-tsan build-fuzz build-windows build-bundle

@@ -1,7 +1,7 @@
 # What the packages say of the program, in English and Russian: the Debian package
 # (cmake/Packaging.cmake) and the Linux bundle's RPM and .deb (packaging/linux-bundle).
 set(MAILTRAINER_SUMMARY_EN "offline trainer for registering a mailbox and sending a letter")
-set(MAILTRAINER_SUMMARY_RU "тренажёр: регистрация почтового ящика и первое письмо без интернета")
+set(MAILTRAINER_SUMMARY_RU "Тренажёр: регистрация почтового ящика и первое письмо без интернета")
 set(MAILTRAINER_DESCRIPTION_EN [=[A trainer for people who have never used e-mail: older learners, children
 and adult beginners. In four steps it walks them through registering a
 mailbox with a web mail service and sending a first letter. Each step shows
