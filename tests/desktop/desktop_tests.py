@@ -259,15 +259,16 @@ class Walker:
                            f"{step.first_box}; the screen changed at client "
                            f"{(box[0] - cx, box[1] - cy, box[2], box[3])}")
 
-    def save(self, label, step, facts):
-        """The screen, and beside it where the step's client area lies on it, for comparing
-        one build's walk with another's."""
+    def save(self, label, step, facts=None):
+        """The screen, and beside it where the step's client area lies on it (when its facts
+        are given), for comparing one build's walk with another's."""
         if self.shots:
             os.makedirs(self.shots, exist_ok=True)
             path = os.path.join(self.shots, f"{label}-step{step.number}.png")
             self.desktop.screenshot().save(path)
-            with open(os.path.join(self.shots, f"{label}-step{step.number}.json"), "w") as f:
-                json.dump({"client position": facts.client_position, "client size": facts.client_size}, f)
+            if facts is not None:
+                with open(os.path.join(self.shots, f"{label}-step{step.number}.json"), "w") as f:
+                    json.dump({"client position": facts.client_position, "client size": facts.client_size}, f)
             print(f"  screenshot {path}", flush=True)
 
     def pause(self):
