@@ -5,7 +5,7 @@ export PRESET ?= default
 export JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 export FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build run run-compact format test test-asan test-tsan fuzz package bench pictures screenshots icon clean test-windows windows
+.PHONY: all deps build run run-compact format test test-asan test-tsan fuzz package bench pictures screenshots icon clean test-windows windows bundle test-bundle
 
 all: build
 
@@ -21,10 +21,11 @@ run:
 run-compact:
 	bash scripts/run --compact
 
-# All six stages of scripts/test in turn: the C++ files' layout (clang-format), the suite,
+# All seven stages of scripts/test in turn: the C++ files' layout (clang-format), the suite,
 # the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer, the offscreen
 # tests and a desktop walk built with ThreadSanitizer, a short run of every fuzzer
-# (FUZZ_SECONDS each), and both editions built for Windows and tested under Wine.
+# (FUZZ_SECONDS each), both editions built for Windows and tested under Wine, and the
+# Linux bundle built in a Debian 11 chroot and tested there.
 test:
 	bash scripts/test
 
@@ -48,6 +49,15 @@ test-windows:
 # build-windows/mailtrainer-<version>-windows-x64.zip and …-setup.exe, cross-built here.
 windows:
 	bash scripts/build-windows
+
+# build-bundle/: the Linux bundle for older and RPM-based systems as .tar.xz, .rpm and
+# .deb, built in a Debian 11 chroot (docs/linux-systems.md).
+bundle:
+	bash scripts/build-linux-bundle
+
+# The bundle's tests in a fresh Debian 11 chroot.
+test-bundle:
+	bash scripts/test bundle
 
 # build/mailtrainer_<version>_<arch>.deb
 package:
@@ -88,4 +98,4 @@ icon:
 	/usr/bin/python3 tools/make-icon
 
 clean:
-	rm -rf build build-asan build-tsan build-fuzz build-windows
+	rm -rf build build-asan build-tsan build-fuzz build-windows build-bundle

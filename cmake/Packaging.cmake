@@ -85,7 +85,10 @@ else()
 
     execute_process(COMMAND date -u -R -d "${MAILTRAINER_RELEASE_DATE} 12:00"
                     OUTPUT_VARIABLE MAILTRAINER_RELEASE_DATE_RFC2822
-                    OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+                    OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE failed)
+    if(failed)
+        message(FATAL_ERROR "date could not read the release date ${MAILTRAINER_RELEASE_DATE}: ${failed}")
+    endif()
     configure_file(packaging/changelog.in ${doc}/changelog @ONLY)
     add_custom_command(OUTPUT ${doc}/changelog.gz
                        COMMAND gzip -9nc changelog > changelog.gz
@@ -98,7 +101,8 @@ set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
 set(CPACK_PACKAGE_VENDOR "${MAILTRAINER_DEVELOPER}")
 set(CPACK_PACKAGE_CONTACT "${MAILTRAINER_MAINTAINER}")
 set(CPACK_PACKAGE_HOMEPAGE_URL "${MAILTRAINER_HOMEPAGE}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "offline trainer for registering a mailbox and sending a letter")
+include(${PROJECT_SOURCE_DIR}/packaging/description.cmake)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${MAILTRAINER_SUMMARY_EN}")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)
@@ -122,18 +126,7 @@ if(MAILTRAINER_SPEECH)
     set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-speech-speechd-plugin, speech-dispatcher, speech-dispatcher-espeak-ng")
 endif()
 # CPack puts the summary above it as the synopsis.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION [=[A trainer for people who have never used e-mail: older learners, children
-and adult beginners. In four steps it walks them through registering a
-mailbox with a web mail service and sending a first letter. Each step shows
-a picture of a web page with real input boxes and buttons laid over the
-fields drawn in it, so the learner types into what looks like the real page.
-
-Nothing typed is read, checked, stored or sent, and no network is needed, so
-a class can practise as often as it likes. All texts are Russian.
-
-The package holds two editions: mailtrainer, with windows of about 1020 by
-700 pixels centred on the screen, and mailtrainer-compact, with windows of
-about 920 by 640 pixels and a credit line on the first step.]=])
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${MAILTRAINER_DESCRIPTION_EN}")
 
 if(WIN32)
     include(${CMAKE_CURRENT_LIST_DIR}/PackagingWindows.cmake)

@@ -1,7 +1,7 @@
 # Fails when a file of the toolkit layer includes one from a folder above its own.
 # ROOT is the layer's folder; ROOMS its folders from the bottom up (ui/CMakeLists.txt).
 #   cmake -DROOT=ui -DROOMS="base;schema;…" -P rooms.cmake
-cmake_minimum_required(VERSION 3.25)
+cmake_minimum_required(VERSION 3.18...3.25)
 if(NOT ROOT OR NOT ROOMS)
     message(FATAL_ERROR "rooms.cmake: give -DROOT=<folder> and -DROOMS=<folders from the bottom up>")
 endif()

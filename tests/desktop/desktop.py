@@ -4,8 +4,9 @@ the window manager report about its windows (python3-xlib), to grab and compare 
 on screen (Pillow), and to drive it with real input (XTest through xdotool, window manager
 requests through wmctrl).
 
-Every session starts its own server on a display number the server picks itself, so
-tests may run in parallel, and stops everything it started, whatever happens.
+Every session starts its own server on a display number the server picks itself (or the
+first free one of MAILTRAINER_DISPLAYS), so tests may run in parallel, and stops
+everything it started, whatever happens.
 """
 
 import ctypes
@@ -43,6 +44,26 @@ REPEAT_INTERVAL = 30
 # WM_NORMAL_HINTS flags
 P_MIN_SIZE = 16
 P_MAX_SIZE = 32
+
+
+# Runs beside each other (two checkouts, a CI job next to a developer's) keep apart by
+# giving each its own display numbers: MAILTRAINER_DISPLAYS=200-299 makes every server
+# take the first free display of that range. Unset, the server picks any free one.
+DISPLAYS_VARIABLE = "MAILTRAINER_DISPLAYS"
+
+
+def display_numbers():
+    text = os.environ.get(DISPLAYS_VARIABLE, "").strip()
+    if not text:
+        return [None]
+    first, _, last = text.partition("-")
+    try:
+        first, last = int(first), int(last or first)
+    except ValueError:
+        raise Failure(f"{DISPLAYS_VARIABLE}={text!r}: give a range of display numbers, e.g. 200-299")
+    if not 0 <= first <= last:
+        raise Failure(f"{DISPLAYS_VARIABLE}={text!r}: give a range of display numbers, e.g. 200-299")
+    return list(range(first, last + 1))
 
 
 def require_tools(*names):
@@ -415,10 +436,33 @@ class Desktop:
         stop_process(self._xvfb)
 
     def _start(self):
+        number = None
+        for display in display_numbers():
+            number = self._start_xvfb(display)
+            if number is not None:
+                break
+        if number is None:
+            raise Failure("Xvfb did not start" + (f" on any display of {DISPLAYS_VARIABLE}="
+                                                 f"{os.environ[DISPLAYS_VARIABLE]}" if os.environ.get(DISPLAYS_VARIABLE)
+                                                 else "") + ": " + self._log("xvfb.log"))
+        self.display = ":" + number
+        self.x = Server(self.display)
+        self._start_bus()
+
+        with open(self._path("openbox.log"), "w") as log:
+            self._wm = start(["openbox", "--sm-disable", "--config-file", os.path.join(HERE, "openbox-rc.xml")],
+                             log, env=self.environment())
+        if not poll(self._wm_running):
+            raise Failure("openbox did not start managing the screen: " + self._log("openbox.log"))
+
+    def _start_xvfb(self, display):
+        """Starts Xvfb on display (a number), or on one it picks itself (None); returns the
+        number it serves, or None when it ended without serving one (the display taken)."""
         read_end, write_end = os.pipe()
         try:
             with open(self._path("xvfb.log"), "w") as log:
-                self._xvfb = start(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                self._xvfb = start(["Xvfb"] + ([f":{display}"] if display is not None else []) +
+                                   ["-displayfd", str(write_end), "-screen", "0",
                                     f"{self.width}x{self.height}x24", "-nolisten", "tcp", "-noreset",
                                     "-ardelay", str(REPEAT_DELAY), "-arinterval", str(REPEAT_INTERVAL)],
                                    log, pass_fds=(write_end,))
@@ -430,21 +474,19 @@ class Desktop:
                 ready, _, _ = select.select([read_end], [], [], max(end - time.monotonic(), 0))
                 chunk = os.read(read_end, 16) if ready else b""
                 if not chunk:
+                    if display is not None:
+                        try:
+                            self._xvfb.wait(timeout=DEADLINE)
+                            return None
+                        except subprocess.TimeoutExpired:
+                            pass
                     raise Failure("Xvfb did not start: " + self._log("xvfb.log"))
                 number += chunk
         finally:
             os.close(read_end)
             if write_end is not None:
                 os.close(write_end)
-        self.display = ":" + number.decode().strip()
-        self.x = Server(self.display)
-        self._start_bus()
-
-        with open(self._path("openbox.log"), "w") as log:
-            self._wm = start(["openbox", "--sm-disable", "--config-file", os.path.join(HERE, "openbox-rc.xml")],
-                             log, env=self.environment())
-        if not poll(self._wm_running):
-            raise Failure("openbox did not start managing the screen: " + self._log("openbox.log"))
+        return number.decode().strip()
 
     def _start_bus(self):
         """A session bus of this desktop's own, so nothing Qt starts looks for the user's

@@ -46,6 +46,7 @@ layouts (stepimages), where the steps go from the program's own placement rules
 """
 
 import contextlib
+import json
 import os
 import re
 import shlex
@@ -320,11 +321,16 @@ class Walker:
                            f"{step.first_box}; the screen changed at client "
                            f"{(box[0] - cx, box[1] - cy, box[2], box[3])}")
 
-    def save(self, label, step):
+    def save(self, label, step, facts=None):
+        """The screen, and beside it where the step's client area lies on it (when its facts
+        are given), for comparing one build's walk with another's."""
         if self.shots:
             os.makedirs(self.shots, exist_ok=True)
             path = os.path.join(self.shots, f"{label}-step{step.number}.png")
             self.desktop.screenshot().save(path)
+            if facts is not None:
+                with open(os.path.join(self.shots, f"{label}-step{step.number}.json"), "w") as f:
+                    json.dump({"client position": facts.client_position, "client size": facts.client_size}, f)
             print(f"  screenshot {path}", flush=True)
 
     def pause(self):
@@ -378,7 +384,7 @@ def walk(args):
             shot = w.wait_painted(step, facts)
             if step.first_box:
                 w.check_typing(step, facts, shot)
-            w.save(label, step)
+            w.save(label, step, facts)
             if step.resizable:
                 # No larger than the screen: the step's maximum size is what the screens show.
                 bigger = (min(step.client[0] + 40, d.width), min(step.client[1] + 30, d.height))
@@ -497,7 +503,7 @@ def double_click(args):
             facts = d.facts(window)
             shot = w.wait_painted(next_step, facts)
             check_first_box_holds(w, next_step, facts, shot, checks)
-            w.save(f"clicks-{args.clicks}x{args.gap}-{args.edition}", next_step)
+            w.save(f"clicks-{args.clicks}x{args.gap}-{args.edition}", next_step, facts)
     return checks
 
 
@@ -561,7 +567,7 @@ def screen_shrinks(args):
         if not checks.expect(inside(button, (0, 0, d.width, d.height)),
                              f"step 1's button at {button} should lie on the 1024x768 screen"):
             return checks
-        w.save(f"screen-shrinks-{args.edition}", step1)
+        w.save(f"screen-shrinks-{args.edition}", step1, facts)
         w.press(step1, facts, "click")
         window = w.arrive(step2, window)
         w.check_window(step2, window, facts.outer)

@@ -19,7 +19,9 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     // Controls need an application; nothing is ever shown, so no display either.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(*argc, *argv);
+    // Never destroyed: a static one would be torn down after Qt's own statics at exit,
+    // and its font database cleanup would then crash. It lives as long as the process.
+    new QApplication(*argc, *argv);
     return 0;
 }
 
