@@ -4,7 +4,7 @@ settings no desktop should have: every step's window must lie inside the usable 
 (the screen less its panels, frame included) and its button must be clickable where the
 step draws it; the program ends with exit code 0 after step 4's button.
 
-  walk EDITION WxH [--dpi N] [--panel PX] [--env NAME=VALUE] [--geometry SPEC]
+  walk EDITION WxH [--dpi N] [--panel PX] [--env NAME=VALUE] [--geometry WxH+X+Y]
       Clicks every step's button at the centre of its field, read from the built layout
       and scaled by the window's drawn size. --dpi sets Xft.dpi, --panel puts a dock
       window reserving PX pixels at the bottom (_NET_WM_STRUT_PARTIAL), --env sets a
