@@ -6,12 +6,9 @@ the test's own (tests/speech/speechservice.py), whose log shows what reached it.
       Step 1 shows and its prompt reaches the service; on step 2 a text is typed into the
       first box and F1 asks for the prompt again: the prompt comes again, the typed text
       never. Closing step 2 ends the program with exit code 0.
-      Skipped while the program refuses --speak (exit code 2, as for any option it does
-      not know).
 """
 
 import os
-import subprocess
 import sys
 
 sys.dont_write_bytecode = True  # keep the source tree clean
@@ -24,8 +21,6 @@ from desktop import Desktop, Program, poll  # noqa: E402
 from desktop_tests import EDITIONS, EXECUTABLES, Walker  # noqa: E402
 from speechservice import NULL_AUDIO, SpeechService  # noqa: E402
 
-SKIPPED = 77
-REFUSED = 2  # the program's exit code for an option it does not know
 # What the learner types into step 2's first box: a word no prompt holds.
 TYPED = "Zhuravlyova"
 # The program given --speak before anything else on its command line.
@@ -34,13 +29,6 @@ SPEAK = ("/bin/sh", "-c", 'exec "$0" --speak "$@"')
 
 def speak(args):
     executable = os.path.join(args.bin_dir, EXECUTABLES[args.edition])
-    asked = subprocess.run([executable, "--speak", "--version"], capture_output=True, text=True,
-                           stdin=subprocess.DEVNULL, timeout=60)
-    if asked.returncode == REFUSED:
-        print(f"skipped: {EXECUTABLES[args.edition]} does not take --speak yet "
-              f"(exit code {REFUSED}: {asked.stderr.strip()})", flush=True)
-        return SKIPPED
-
     checks = Checks(f"{EXECUTABLES[args.edition]} --speak")
     with SpeechService(NULL_AUDIO) as service, Desktop(1280, 1024) as d, \
             Program(d, executable, wrapper=SPEAK, environment={"SPEECHD_ADDRESS": service.address()}) as p:
