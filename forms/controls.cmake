@@ -6,15 +6,16 @@
 #
 #   cmake -DCLASS=TForm2 -DOUTPUT=unit2_controls.h -DLAYOUTS=<layout>|<layout>... -P controls.cmake
 
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/JsonObjects.cmake)
 string(REPLACE "|" ";" LAYOUTS "${LAYOUTS}")
 set(names)
 foreach(layout IN LISTS LAYOUTS)
     file(READ ${layout} json)
-    string(JSON count LENGTH "${json}" controls)
-    math(EXPR last "${count} - 1")
+    mailtrainer_json_objects(control "${json}" controls name kind)
+    math(EXPR last "${control_COUNT} - 1")
     foreach(i RANGE ${last})
-        string(JSON name GET "${json}" controls ${i} name)
-        string(JSON kind GET "${json}" controls ${i} kind)
+        set(name ${control_${i}_name})
+        set(kind ${control_${i}_kind})
         if(DEFINED kind_${name} AND NOT kind_${name} STREQUAL kind)
             message(FATAL_ERROR "${layout}: ${name} is a ${kind}, but another layout of ${CLASS} makes it a ${kind_${name}}")
         endif()
