@@ -2,10 +2,12 @@
 """Guided mode (--guided) as a struggling learner meets it, on a real X server under a
 real window manager, driven by real input.
 
-  walk EDITION [WxH]
+  walk EDITION [WxH] [--to WxH]
       On a screen of WxH (1280x1024 unless given); on one too small for the windows they
       are drawn smaller, and every place the walk clicks or looks at is scaled alike, each
-      window checked to lie on the screen, frame included. Step 1: a click on the page beside the controls changes the band and leaves the step
+      window checked to lie on the screen, frame included. With --to, step 1 is shown first
+      and the screen then set to that size by RandR, so step 1 is fitted anew while shown,
+      its guide with it. Step 1: a click on the page beside the controls changes the band and leaves the step
       where it is; then its button. Step 2: every box filled, but the password repeated
       wrong and the picture code in the wrong case; each press of the button keeps the step,
       changes the band and puts the cursor into the wrong box, where the learner mends it,
@@ -176,6 +178,11 @@ def walk(args):
         for round_ in (1, 2):
             print(f"round {round_}: step 1", flush=True)
             w.arrive(1)
+            if round_ == 1 and args.to:
+                w.screen = tuple(int(v) for v in args.to.split("x"))
+                d.set_screen_size(*w.screen)
+                print(f"the screen set to {args.to}", flush=True)
+                w.arrive(1)
             if round_ == 1:
                 # Beside every control, on the drawn page: the band says where to act.
                 image = w.control(1, "Image1")
@@ -282,6 +289,7 @@ def main():
     p = sub.add_parser("walk")
     p.add_argument("edition", choices=EDITIONS)
     p.add_argument("screen", nargs="?", default=SCREEN)
+    p.add_argument("--to")
     p.set_defaults(run=walk)
     p = sub.add_parser("screen-reader")
     p.add_argument("edition", choices=EDITIONS)
