@@ -1,7 +1,9 @@
 // Guided mode: the band, the highlight, the replies to clicks, the checks of the boxes when
 // a step's button is pressed, the retries, «Ещё раз», and the prompts; and that without it
 // no window has a guide. Built once per edition and run at the desktop scales 1, 1.5 and 2
-// (a screen file each). Expected texts and places are read from the windows' layouts.
+// (a screen file each), and on screens that draw the windows smaller to fit them, where
+// all the guide places follows the window's scale. Expected texts and places are read from
+// the windows' layouts.
 
 #include "inputclock.h"
 #include "testmain.h"
@@ -9,6 +11,7 @@
 
 #include "app/commandline.h"
 #include "guide/lesson.h"
+#include "window/fitscale.h"
 
 #include <QAccessible>
 #include <QDir>
@@ -182,7 +185,9 @@ void TestGuide::band_data()
 }
 
 // The band lies inside the client area, over no control, over the picture's plain parts
-// only, in text of at least 20 pixels that fits in two lines, whatever it says.
+// only, in text of at least 20 pixels that fits in two lines, whatever it says; on a window
+// drawn smaller, all of it at the window's scale, and the window, grown for its band or not,
+// still inside the screen's usable area.
 void TestGuide::band()
 {
     QFETCH(int, step);
@@ -193,34 +198,48 @@ void TestGuide::band()
     TGuide *guide = GuideOf(form);
     QVERIFY(guide);
     const TGuideLayout &layout = GuideLayoutOf(form);
-    QCOMPARE(form->height(), layout.clientHeight.value_or(form->Layout().clientSize.height()));
+    const double scale = form->LayoutScale();
+    qInfo("step %d drawn at %g of its layout", step, scale);
+    QVERIFY(form->screen()->availableGeometry().contains(form->frameGeometry()));
+    const QSize laid(form->Layout().clientSize.width(),
+                     layout.clientHeight.value_or(form->Layout().clientSize.height()));
+    QCOMPARE(form->size(), ScaledSize(laid, scale));
     const QRect band = guide->Band().geometry();
-    QCOMPARE(band, layout.band);
+    QCOMPARE(band, ScaledRect(layout.band, scale));
     QVERIFY(form->rect().contains(band));
     for (const QWidget *child : form->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
         if (child == &guide->Band() || child == &guide->Highlight() || qobject_cast<const TImage *>(child))
             continue;
         QVERIFY2(!child->geometry().intersects(band), qPrintable(child->objectName()));
     }
+    if (layout.again) {
+        const TControlCommon &c = layout.again->common;
+        QCOMPARE(Named<TButton>(form, QStringLiteral("GuideAgain"))->geometry(),
+                 ScaledRect(QRect(c.left, c.top, c.width, c.height), scale));
+    }
+    QCOMPARE(guide->Highlight().geometry(), guide->Highlighted()->geometry());
+    // The page as drawn under the band, in device pixels: one plain colour.
     for (const TImage *image : form->findChildren<TImage *>(QString(), Qt::FindDirectChildrenOnly)) {
-        const QImage &picture = image->Picture()->Image();
-        const QRect under = band.translated(-image->pos()) & QRect(QPoint(0, 0), image->size()) & picture.rect();
+        const QRect under = band.translated(-image->pos()) & QRect(QPoint(0, 0), image->size());
         if (under.isEmpty())
             continue;
-        const QRgb plain = picture.pixel(under.topLeft());
-        QString drawn;
-        for (int y = under.top(); y <= under.bottom() && drawn.isEmpty(); ++y)
-            for (int x = under.left(); x <= under.right() && drawn.isEmpty(); ++x)
-                if (Distance(picture.pixel(x, y), plain) > 12)
-                    drawn = QStringLiteral("%1 at (%2, %3) is %4 beside %5")
+        const QImage drawn = const_cast<TImage *>(image)->grab(under).toImage().convertToFormat(QImage::Format_RGB32);
+        const QRgb plain = drawn.pixel(0, 0);
+        QString found;
+        for (int y = 0; y < drawn.height() && found.isEmpty(); ++y)
+            for (int x = 0; x < drawn.width() && found.isEmpty(); ++x)
+                if (Distance(drawn.pixel(x, y), plain) > 12)
+                    found = QStringLiteral("%1 at device pixel (%2, %3) of the band is %4 beside %5")
                                 .arg(image->objectName())
                                 .arg(x)
                                 .arg(y)
-                                .arg(Hex(picture.pixel(x, y)), Hex(plain));
-        QVERIFY2(drawn.isEmpty(), qPrintable(drawn));
+                                .arg(Hex(drawn.pixel(x, y)), Hex(plain));
+        QVERIFY2(found.isEmpty(), qPrintable(found));
     }
     const TGuideBand &shown = guide->Band();
     QVERIFY2(-layout.font.height >= 20, "the band's letters are at least 20 pixels high");
+    QVERIFY2(std::abs(shown.font().pixelSize() - -layout.font.height * scale) <= 0.5,
+             qPrintable(QStringLiteral("a font of %1 pixels").arg(shown.font().pixelSize())));
     const QFontMetrics metrics(shown.font());
     const QRect room = shown.contentsRect();
     const QString before = step > 1 ? GuideLayoutOf(StepForms()[step - 2]).giveUp : QString();
@@ -231,11 +250,10 @@ void TestGuide::band()
             qPrintable(QStringLiteral("«%1» needs %2 px of %3").arg(text).arg(needed.height()).arg(room.height())));
     }
 #if !defined(__SANITIZE_THREAD__)  // a picture for a person; under the thread sanitizer writing it takes minutes
+    // Named by the screen where it is not one of the desktop scales.
+    const QString screen = qEnvironmentVariable("GUIDE_SCREEN", QStringLiteral("%1x").arg(form->devicePixelRatioF()));
     GrabWindow(*form,
-               QStringLiteral("guided-%1-step%2-%3x")
-                   .arg(QStringLiteral(MAILTRAINER_EDITION))
-                   .arg(step)
-                   .arg(form->devicePixelRatioF()));
+               QStringLiteral("guided-%1-step%2-%3").arg(QStringLiteral(MAILTRAINER_EDITION)).arg(step).arg(screen));
 #endif
 }
 
@@ -411,7 +429,8 @@ void TestGuide::clicksBesideTheControls()
     const TGuideLayout &step1 = GuideLayoutOf(Form1);
     QVERIFY(!step1.areas.empty());
     const TGuideArea &area = step1.areas.front();
-    QTest::mouseClick(Form1->Image1, Qt::LeftButton, {}, Form1->Image1->mapFrom(Form1, area.rect.center()));
+    QTest::mouseClick(Form1->Image1, Qt::LeftButton, {},
+                      Form1->Image1->mapFrom(Form1, ScaledRect(area.rect, Form1->LayoutScale()).center()));
     QCOMPARE(GuideOf(Form1)->BandText(), area.text);
     QCOMPARE(GuideOf(Form1)->Highlighted(), static_cast<QWidget *>(Form1->Button1));
     // The input guard comes first: the second click of a double-click that showed a step

@@ -2,8 +2,12 @@
 """Guided mode (--guided) as a struggling learner meets it, on a real X server under a
 real window manager, driven by real input.
 
-  walk EDITION
-      Step 1: a click on the page beside the controls changes the band and leaves the step
+  walk EDITION [WxH] [--to WxH]
+      On a screen of WxH (1280x1024 unless given); on one too small for the windows they
+      are drawn smaller, and every place the walk clicks or looks at is scaled alike, each
+      window checked to lie on the screen, frame included. With --to, step 1 is shown first
+      and the screen then set to that size by RandR, so step 1 is fitted anew while shown,
+      its guide with it. Step 1: a click on the page beside the controls changes the band and leaves the step
       where it is; then its button. Step 2: every box filled, but the password repeated
       wrong and the picture code in the wrong case; each press of the button keeps the step,
       changes the band and puts the cursor into the wrong box, where the learner mends it,
@@ -31,7 +35,7 @@ from desktop import Desktop, Failure, Program, poll  # noqa: E402
 from desktop_tests import EDITIONS, EXECUTABLES, INPUT_GUARD  # noqa: E402
 from stepimages import layouts_folder, step_layouts  # noqa: E402
 
-SCREEN = (1280, 1024)
+SCREEN = "1280x1024"
 # What the learner types on step 2, box by box: the repeat and the code are wrong at first.
 STEP2_TYPED = {"Edit1": "Anna", "Edit2": "Petrova", "Edit3": "anna.p", "Edit4": "secret7", "Edit5": "secret8",
                "Edit6": "Murka", "Edit7": "rtw12u"}
@@ -49,8 +53,9 @@ def guide_of(layout, folder):
 
 
 class GuidedWalk:
-    def __init__(self, desktop, program, edition, checks, bin_dir):
+    def __init__(self, desktop, program, edition, checks, bin_dir, screen=None):
         self.d = desktop
+        self.screen = screen
         self.p = program
         self.checks = checks
         self.steps = EDITIONS[edition]
@@ -72,14 +77,31 @@ class GuidedWalk:
         if previous is not None and previous != window:
             poll(lambda: d.map_state(previous) in ("unmapped", "destroyed"))
         self.window = window
-        facts = poll(lambda: (f := d.facts(window)).map_state == "viewable" and f.extents is not None and f)
+        # Placed, framed and, on a small screen, fitted: a window may be fitted again once
+        # its frame is known.
+        facts = poll(lambda: (f := d.facts(window)).map_state == "viewable" and f.extents is not None
+                     and (self.screen is None or self.on_the_screen(f)) and f)
         if not facts:
-            raise Failure(f"step {number} did not become viewable: {d.facts(window).describe()}")
+            facts = d.facts(window)
+            if facts.map_state != "viewable" or facts.extents is None:
+                raise Failure(f"step {number} did not become viewable: {facts.describe()}")
         layout = self.layouts[number - 1]
         height = self.guides[number - 1].get("client height", layout["client height"])
-        self.checks.expect(facts.client_size == (layout["client width"], height),
-                           f"step {number}: guided, its client size should be {layout['client width']}x{height}, "
-                           f"is {facts.client_size}")
+        # The factor a window too large for the screen is drawn at: its client width's.
+        self.factor = facts.client_size[0] / layout["client width"]
+        if self.screen is None or self.factor == 1:
+            self.checks.expect(facts.client_size == (layout["client width"], height),
+                               f"step {number}: guided, its client size should be {layout['client width']}x{height}, "
+                               f"is {facts.client_size}")
+        else:
+            print(f"  step {number} drawn at {self.factor:.3f}", flush=True)
+            self.checks.expect(abs(facts.client_size[1] - height * self.factor) <= 1.5,
+                               f"step {number}: guided, at {self.factor:.3f} its client height should be "
+                               f"{height * self.factor:.0f}, is {facts.client_size[1]}")
+        if self.screen is not None:
+            self.checks.expect(self.on_the_screen(facts),
+                               f"step {number}: its window should lie on the {self.screen} screen, frame "
+                               f"included; {facts.describe()}")
         poll(lambda: d.active() == window)
         self.origin = facts.client_position
         self.arrived = time.monotonic()
@@ -88,8 +110,18 @@ class GuidedWalk:
         self.shot = d.settled(self.band)
         return self.origin
 
+    def on_the_screen(self, facts):
+        left, right, top, bottom = facts.extents
+        x, y = facts.outer
+        return (x >= 0 and y >= 0 and x + facts.client_size[0] + left + right <= self.screen[0]
+                and y + facts.client_size[1] + top + bottom <= self.screen[1])
+
     def on_screen(self, rect):
-        return (self.origin[0] + rect[0], self.origin[1] + rect[1], rect[2], rect[3])
+        """A rectangle of the layout on the screen, at the window's factor."""
+        f = self.factor
+        left, top = round(rect[0] * f), round(rect[1] * f)
+        return (self.origin[0] + left, self.origin[1] + top, round((rect[0] + rect[2]) * f) - left,
+                round((rect[1] + rect[3]) * f) - top)
 
     def pause(self):
         time.sleep(max(self.arrived + INPUT_GUARD - time.monotonic(), 0))
@@ -138,18 +170,24 @@ class GuidedWalk:
 
 
 def walk(args):
-    checks = Checks(f"guided walk, {args.edition}")
+    checks = Checks(f"guided walk, {args.edition} on {args.screen}")
     executable = os.path.join(args.bin_dir, EXECUTABLES[args.edition])
-    with Desktop(*SCREEN) as d, Program(d, executable, arguments=("--guided",)) as p:
-        w = GuidedWalk(d, p, args.edition, checks, args.bin_dir)
+    screen = tuple(int(v) for v in args.screen.split("x"))
+    with Desktop(*screen) as d, Program(d, executable, arguments=("--guided",)) as p:
+        w = GuidedWalk(d, p, args.edition, checks, args.bin_dir, None if args.screen == SCREEN else screen)
         for round_ in (1, 2):
             print(f"round {round_}: step 1", flush=True)
             w.arrive(1)
+            if round_ == 1 and args.to:
+                w.screen = tuple(int(v) for v in args.to.split("x"))
+                d.set_screen_size(*w.screen)
+                print(f"the screen set to {args.to}", flush=True)
+                w.arrive(1)
             if round_ == 1:
                 # Beside every control, on the drawn page: the band says where to act.
                 image = w.control(1, "Image1")
                 w.pause()
-                d.click(w.origin[0] + image[0] + 150, w.origin[1] + image[1] + 440)
+                w.click((image[0] + 149, image[1] + 439, 2, 2))
                 w.band_changes("a click on the page beside the controls")
                 w.stays(1, "a click beside the controls")
             w.press(1)
@@ -187,7 +225,8 @@ def walk(args):
             w.arrive(4)
             if args.shots:
                 os.makedirs(args.shots, exist_ok=True)
-                d.screenshot().save(os.path.join(args.shots, f"guided-{args.edition}-round{round_}-step4.png"))
+                suffix = "" if args.screen == SCREEN else f"-{args.screen}"
+                d.screenshot().save(os.path.join(args.shots, f"guided-{args.edition}{suffix}-round{round_}-step4.png"))
             w.pause()
             if round_ == 1:
                 again = w.guides[3]["again"]
@@ -207,7 +246,7 @@ def screen_reader(args):
     layouts = step_layouts(args.bin_dir, args.edition)
     guide = guide_of(layouts[1], layouts_folder(args.bin_dir))
     asks = {box["control"]: box for box in guide["boxes"]}
-    with Desktop(*SCREEN) as d, AccessibilityBus(d) as bus, \
+    with Desktop(*(int(v) for v in SCREEN.split("x"))) as d, AccessibilityBus(d) as bus, \
             Program(d, os.path.join(args.bin_dir, executable), arguments=("--guided",),
                     environment={"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}) as p:
         app = bus.application(executable)
@@ -249,6 +288,8 @@ def main():
     sub = parser.add_subparsers(dest="command", required=True)
     p = sub.add_parser("walk")
     p.add_argument("edition", choices=EDITIONS)
+    p.add_argument("screen", nargs="?", default=SCREEN)
+    p.add_argument("--to")
     p.set_defaults(run=walk)
     p = sub.add_parser("screen-reader")
     p.add_argument("edition", choices=EDITIONS)

@@ -7,6 +7,7 @@
 #include "controls/timage.h"
 #include "controls/tlabel.h"
 #include "controls/tmemo.h"
+#include "window/fitscale.h"
 #include "window/tform.h"
 
 #include <QApplication>
@@ -38,14 +39,12 @@ QString TextOf(const QWidget *control)
 
 }  // namespace
 
-QRect ToWindow(const TForm &, const QRect &layoutRect) { return layoutRect; }
+QRect ToWindow(const TForm &form, const QRect &layoutRect) { return ScaledRect(layoutRect, form.LayoutScale()); }
 
-TGuideBand::TGuideBand(const TGuideLayout &layout, QWidget *parent) : QLabel(parent)
+TGuideBand::TGuideBand(QWidget *parent) : QLabel(parent)
 {
     setObjectName(QStringLiteral("GuideBand"));
-    setFont(ToQFont(layout.font));
     setWordWrap(true);
-    setContentsMargins(layout.bandMargin, 0, layout.bandMargin, 0);  // the lines stay centred
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, kBandBackground);
@@ -71,10 +70,17 @@ TGuideHighlight::TGuideHighlight(QWidget *parent) : QWidget(parent)
 void TGuideHighlight::paintEvent(QPaintEvent *)
 {
     // In device pixels, the frame a whole number of them wide: no edge is blended at any scale.
+    // At a fractional ratio the highlight's corner falls between device pixels: it is drawn
+    // from the nearest one, as the box under it is.
     QPainter painter(this);
     const qreal ratio = devicePixelRatioF();
+    const QPoint corner = mapTo(window(), QPoint(0, 0));
+    const QPointF exact = QPointF(corner) * ratio;
+    const QPoint first = exact.toPoint();
     painter.scale(1 / ratio, 1 / ratio);
-    const QRect area(0, 0, qRound(width() * ratio), qRound(height() * ratio));
+    painter.translate(QPointF(first) - exact);
+    const QRect area(0, 0, qRound((corner.x() + width()) * ratio) - first.x(),
+                     qRound((corner.y() + height()) * ratio) - first.y());
     const int frame = static_cast<int>(std::ceil(kFrame * ratio));
     painter.fillRect(area.adjusted(frame, frame, -frame, -frame), kHighlightFill);
     painter.fillRect(QRect(area.left(), area.top(), area.width(), frame), kHighlightFrame);
@@ -110,7 +116,7 @@ TGuide::TGuide(TForm &form, const TGuideLayout &layout, Lesson lesson)
             child->installEventFilter(this);
 
     if (m_layout.again) {
-        auto *again = new TButton(m_layout.again->common, m_layout.again->own, &form);
+        auto *again = m_again = new TButton(m_layout.again->common, m_layout.again->own, &form);
         again->OnClick = [this](TObject *) {
             m_lesson.startAgain();
         };
@@ -125,9 +131,12 @@ TGuide::TGuide(TForm &form, const TGuideLayout &layout, Lesson lesson)
     }
 
     m_highlight = new TGuideHighlight(&form);
-    m_band = new TGuideBand(m_layout, &form);
-    m_band->setGeometry(ToWindow(form, m_layout.band));
+    m_band = new TGuideBand(&form);
     m_band->raise();
+    Place();
+    // A window drawn smaller to fit its screen is so before it shows, and again whenever
+    // a change of the screens under it fits it anew.
+    connect(&form, &TForm::LayoutScaleChanged, this, &TGuide::Place);
     connect(m_band, &TGuideBand::Clicked, this, &TGuide::Repeat);
     auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), &form);
     connect(f1, &QShortcut::activated, this, &TGuide::Repeat);
@@ -145,6 +154,23 @@ TGuide::TGuide(TForm &form, const TGuideLayout &layout, Lesson lesson)
         }
     });
     Update();
+}
+
+void TGuide::Place()
+{
+    const qreal scale = m_form.LayoutScale();
+    m_band->setGeometry(ToWindow(m_form, m_layout.band));
+    m_band->setFont(ScaledFont(ToQFont(m_layout.font), scale));
+    const int margin = qRound(m_layout.bandMargin * scale);
+    m_band->setContentsMargins(margin, 0, margin, 0);  // the lines stay centred
+    if (m_again) {
+        const TControlCommon &laid = m_layout.again->common;
+        m_again->setGeometry(ToWindow(m_form, QRect(laid.left, laid.top, laid.width, laid.height)));
+        if (laid.font)
+            m_again->setFont(ScaledFont(ToQFont(*laid.font), scale));
+    }
+    if (m_target)
+        m_highlight->setGeometry(m_target->geometry());
 }
 
 QWidget *TGuide::Control(const QString &name) const

@@ -25,11 +25,12 @@
 class TButton;
 class TForm;
 
-// The band: pale, with dark text of the layout's font, wrapped in at most two lines.
+// The band: pale, with dark text, wrapped in at most two lines; its place, font and margins
+// are the guide's to set (TGuide::Place).
 class TGuideBand : public QLabel {
     Q_OBJECT
 public:
-    TGuideBand(const TGuideLayout &layout, QWidget *parent);
+    explicit TGuideBand(QWidget *parent);
 
 signals:
     void Clicked();
@@ -98,6 +99,8 @@ private:
     void Changed();
     void Update();
     void Say(const QString &text, QWidget *target);
+    // Band, highlight and «again» where the window's present scale puts them.
+    void Place();
     void Pressed(TObject *sender);
     void ClickedAt(QWidget *on, QPoint at);
     QWidget *Control(const QString &name) const;
@@ -108,6 +111,7 @@ private:
     std::vector<Box> m_boxes;
     TButton *m_button = nullptr;
     std::function<void(TObject *)> m_goOn;  // what the button does unguided
+    TButton *m_again = nullptr;
     TGuideBand *m_band = nullptr;
     TGuideHighlight *m_highlight = nullptr;
     QPointer<QWidget> m_target;
@@ -120,6 +124,6 @@ private:
     int m_blinksLeft = 0;
 };
 
-// Where a rectangle of the layout lies in the window: the one place a window's own scale
-// of its layout goes.
+// Where a rectangle of the layout lies in the window, at the window's layout scale, as its
+// controls lie: the one place the guide's rectangles are scaled.
 QRect ToWindow(const TForm &form, const QRect &layoutRect);

@@ -190,6 +190,7 @@ void TForm::ApplyLayoutScale(qreal scale)
         if (auto *image = qobject_cast<TImage *>(control))
             image->SetScale(scale, QPointF(laid.topLeft()) * scale - QPointF(scaled.topLeft()));
     }
+    emit LayoutScaleChanged(scale);
 }
 
 void TForm::LimitSize()

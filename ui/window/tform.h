@@ -60,6 +60,9 @@ signals:
     void Closed(TForm *form);
     // The first drawing after Show made the window visible.
     void FirstPainted(TForm *form);
+    // The window is now drawn at another LayoutScale: its controls are placed and sized by
+    // it, and anything else on the window is to follow. Also while the window is shown.
+    void LayoutScaleChanged(qreal scale);
 
 protected:
     bool event(QEvent *event) override;
