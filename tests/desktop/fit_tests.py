@@ -57,10 +57,17 @@ class Panel:
         self._window.change_property(atom("_NET_WM_STRUT_PARTIAL"), Xatom.CARDINAL, 32,
                                      [0, 0, 0, height, 0, 0, 0, 0, 0, 0, 0, w - 1])
         self._window.change_property(atom("_NET_WM_STRUT"), Xatom.CARDINAL, 32, [0, 0, 0, height])
-        self._window.map()
-        self._display.sync()
         root = desktop.x.root
-        reserved = poll(lambda: (area := desktop.x.cardinals(root, "_NET_WORKAREA")) and area[3] == h - height)
+        # Mapped again should the window manager miss it, as a loaded one starting up can.
+        for _ in range(3):
+            self._window.map()
+            self._display.sync()
+            reserved = poll(lambda: (area := desktop.x.cardinals(root, "_NET_WORKAREA")) and area[3] == h - height,
+                            timeout=5)
+            if reserved:
+                break
+            self._window.unmap()
+            self._display.sync()
         if not reserved:
             raise Failure(f"the window manager did not leave the panel out of the work area: "
                           f"{desktop.x.cardinals(root, '_NET_WORKAREA')}")
