@@ -58,7 +58,7 @@ foreach(layout IN LISTS LAYOUTS)
 endforeach()
 list(JOIN sources "\n//   " sources)
 
-file(CONFIGURE OUTPUT ${OUTPUT} CONTENT "#pragma once
+file(WRITE ${OUTPUT} "#pragma once
 // ${CLASS}'s controls as its layouts give them:
 //   ${sources}
 // Written by the build (forms/controls.cmake): change the layouts, not this file.
