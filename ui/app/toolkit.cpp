@@ -164,6 +164,7 @@ void SetUpApplication(const QString &style)
     InstallRussianTranslation();
     ApplyAppearance(style);
     PinEmbeddedFaces();
+    PinApplicationFont();
 }
 
 namespace {
