@@ -1,7 +1,8 @@
 // What a screen reader is told about every window of the edition this test embeds:
-// each window is a frame named by its caption; every control it exposes, with its role,
-// name, label relations and state; white patches are not exposed at all.
+// each window is a frame named by its layout's caption; every control it exposes, with
+// its role, name, label relations and state; white patches are not exposed at all.
 
+#include "layoutjson.h"
 #include "testmain.h"
 #include "trainer.h"
 
@@ -77,7 +78,6 @@ private slots:
 void TestAccessibility::windows_data()
 {
     QTest::addColumn<int>("step");
-    QTest::addColumn<QString>("caption");
     QTest::addColumn<QStringList>("controls");  // by name; the first in tab order has the focus
 
     QStringList step1{
@@ -86,10 +86,10 @@ void TestAccessibility::windows_data()
     };
     if (kEdition == QLatin1String("compact"))  // the credit line, a transparent label
         step1 << QStringLiteral("Label1: label \"%1\"").arg(QStringLiteral(MAILTRAINER_CREDIT));
-    QTest::newRow("step 1") << 1 << QStringLiteral("Регистрация почтового ящика. Шаг 1.") << step1;
+    QTest::newRow("step 1") << 1 << step1;
 
     QTest::newRow("step 2")
-        << 2 << QStringLiteral("Регистрация почтового ящика. Шаг2. ")
+        << 2
         << QStringList{
                QStringLiteral("Button1: button \"Перейти к использованию почты\", focusable"),
                QStringLiteral("ComboBox1: combo box \"Выберите контрольный вопрос\", labelled by Label6, focusable"),
@@ -111,7 +111,7 @@ void TestAccessibility::windows_data()
                QStringLiteral("Label8: label \"Введите код с картинки\", labels Edit7"),
                QStringLiteral("Label9: label \"RtW12U\""),
            };
-    QTest::newRow("step 3") << 3 << QStringLiteral("Шаг3. Использование почты.")
+    QTest::newRow("step 3") << 3
                             << QStringList{
                                    QStringLiteral("Button1: button \"Отправить\", focusable"),
                                    QStringLiteral("Edit1: text \"Кому\", focusable, focused"),
@@ -120,7 +120,7 @@ void TestAccessibility::windows_data()
                                        "Image1: graphic \"Новое письмо в почте портала «Кругозор»\", described"),
                                    QStringLiteral("Memo1: text \"Текст письма\", focusable"),
                                };
-    QTest::newRow("step 4") << 4 << QStringLiteral("Шаг4.")
+    QTest::newRow("step 4") << 4
                             << QStringList{
                                    QStringLiteral("Button1: button \"Выход\", focusable, focused"),
                                    QStringLiteral("Image1: graphic \"Ваше письмо успешно отправлено\", described"),
@@ -130,7 +130,6 @@ void TestAccessibility::windows_data()
 void TestAccessibility::windows()
 {
     QFETCH(int, step);
-    QFETCH(QString, caption);
     QFETCH(QStringList, controls);
     TTrainer trainer;
     TForm *form = StepWindow(step);
@@ -140,7 +139,7 @@ void TestAccessibility::windows()
     QAccessibleInterface *window = QAccessible::queryAccessibleInterface(form);
     QVERIFY(window);
     QCOMPARE(RoleName(window->role()), RoleName(QAccessible::Window));
-    QCOMPARE(window->text(QAccessible::Name), caption);
+    QCOMPARE(window->text(QAccessible::Name), StepLayout(step)[QLatin1String("caption")].toString());
     QCOMPARE(window->parent()->role(), QAccessible::Application);
 
     QStringList shown;

@@ -118,9 +118,9 @@ void TestOverlay::controlsLieOnThePage()
         for (const TControlLayout &c : edition.layout.controls) {
             if (!HidesPicture(c) || onBlankPage.value(form).contains(c.name))
                 continue;
-            if (c.IsWindowed() && !fields.contains(c.name))
+            if (c.TakesFocus() && !fields.contains(c.name))
                 fault(c.name + QStringLiteral(" lies on no field marked in ") + picture);
-            if (!c.IsWindowed() && !hidden.contains(c.name))
+            if (!c.TakesFocus() && !hidden.contains(c.name))
                 fault(c.name + QStringLiteral(" hides nothing marked in ") + picture);
         }
     }

@@ -124,7 +124,7 @@ void TestPicturePixels::plainBitmapsReadAsQtReadsThem()
     QFETCH(int, width);
     QFETCH(bool, topDown);
     const QByteArray file = Bitmap24(Gradient(width, 9), topDown);
-    const TResult<TGraphicRef> ours = TBitmap::LoadFromData(file);
+    const TResult<TGraphicRef> ours = TBitmapLoader::LoadFromData(file);
     QVERIFY2(ours, qPrintable(ours.Error()));
 
     QBuffer buffer;
@@ -152,7 +152,7 @@ void TestPicturePixels::picturesOfOneColour()
     QFETCH(QImage, image);
     QFETCH(bool, solid);
     const QByteArray file = Jpeg(image);
-    const TResult<TGraphicRef> loaded = TJpegImage::LoadFromData(file);
+    const TResult<TGraphicRef> loaded = TJpegLoader::LoadFromData(file);
     QVERIFY2(loaded, qPrintable(loaded.Error()));
     const TGraphic &graphic = **loaded;
     graphic.Decode();

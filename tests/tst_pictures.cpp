@@ -128,7 +128,7 @@ void TestPictures::brokenFilesAreRefused()
     QFETCH(bool, byHeader);
     QFETCH(QString, reason);
     QVERIFY2(!reason.isEmpty(), "every row names the reason the decoder gives");
-    TResult<TGraphicRef> picture = asJpeg ? TJpegImage::LoadFromData(data) : TBitmap::LoadFromData(data);
+    TResult<TGraphicRef> picture = asJpeg ? TJpegLoader::LoadFromData(data) : TBitmapLoader::LoadFromData(data);
     QCOMPARE(!picture, byHeader);
     if (byHeader) {
         QVERIFY2(picture.Error().contains(reason), qPrintable(picture.Error()));
@@ -229,7 +229,7 @@ void TestPictures::oversizedPicturesAreRefusedUndecoded()
     QFETCH(bool, asJpeg);
     QFETCH(QByteArray, data);
     QFETCH(QString, reason);
-    TResult<TGraphicRef> picture = asJpeg ? TJpegImage::LoadFromData(data) : TBitmap::LoadFromData(data);
+    TResult<TGraphicRef> picture = asJpeg ? TJpegLoader::LoadFromData(data) : TBitmapLoader::LoadFromData(data);
     QVERIFY(!picture);
     QVERIFY2(picture.Error().startsWith(reason), qPrintable(picture.Error()));
 }

@@ -27,7 +27,7 @@ QImage DoubleSizeFile(const TForm &window)
     QFile file(QStringLiteral(MAILTRAINER_PICTURES "/2x/%1.jpg").arg(name));
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    const TResult<TGraphicRef> picture = TJpegImage::LoadFromData(file.readAll());
+    const TResult<TGraphicRef> picture = TJpegLoader::LoadFromData(file.readAll());
     return picture ? (*picture)->Image() : QImage();
 }
 

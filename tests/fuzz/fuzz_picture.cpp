@@ -1,4 +1,4 @@
-// Any bytes as a picture file, for the decoder FUZZ_DECODER names (TBitmap or TJpegImage).
+// Any bytes as a picture file, for the decoder FUZZ_DECODER names (TBitmapLoader or TJpegLoader).
 // It refuses what its header rules out with a reason, and a file that then does not
 // decode keeps a reason too; what decodes is a picture of a size the header allowed.
 // None may crash, overflow or allocate more than that bound.

@@ -1,5 +1,7 @@
 #include "app/appearance.h"
 
+#include "controls/fonts.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QPalette>
@@ -82,6 +84,13 @@ void ApplyAppearance(const QString &style)
         watch = new ThemeChangeWatch;
         qApp->installEventFilter(watch);
     }
+}
+
+void PinApplicationFont()
+{
+    QFont standard = QApplication::font();
+    standard.setFamilies({EmbeddedSansFamily()});
+    QApplication::setFont(standard);
 }
 
 bool InstallRussianTranslation()

@@ -4,6 +4,7 @@
 #include "app/commandline.h"
 #include "app/platformchoice.h"
 #include "app/scalesettings.h"
+#include "app/sessionbus.h"
 #include "base/failure.h"
 #include "controls/fonts.h"
 #include "window/accessibility.h"
@@ -151,7 +152,7 @@ void PrepareToolkit()
     // arrows and margins) may grow by a font DPI the scale already accounts for.
     QCoreApplication::setAttribute(Qt::AA_Use96Dpi);
     TakeScaleBelowOne();
-    StartNoSessionBus();
+    DisableSessionBusUnlessItAnswers();
     QCoreApplication::setApplicationVersion(QStringLiteral(MAILTRAINER_VERSION));
 }
 
@@ -163,6 +164,7 @@ void SetUpApplication(const QString &style)
     InstallRussianTranslation();
     ApplyAppearance(style);
     PinEmbeddedFaces();
+    PinApplicationFont();
 }
 
 namespace {

@@ -1,6 +1,5 @@
 #include "controls/fonts.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFontDatabase>
 #include <QPalette>
@@ -68,11 +67,9 @@ void PinEmbeddedFaces()
         QFont::insertSubstitution(QLatin1String(standIn.face), QLatin1String(standIn.family));
     for (const auto &generic : kGenericFamilies)
         QFont::insertSubstitution(QLatin1String(generic.family), QLatin1String(generic.embedded));
-    // The default font keeps the size the platform gives it; its family is the embedded sans.
-    QFont standard = QApplication::font();
-    standard.setFamilies({QLatin1String(kSans)});
-    QApplication::setFont(standard);
 }
+
+QString EmbeddedSansFamily() { return QLatin1String(kSans); }
 
 namespace {
 

@@ -7,11 +7,14 @@
 #include <QFont>
 #include <QWidget>
 
-// Registers the embedded faces and makes them what every family the program's texts may
-// ask for draws with: the faces the layouts name, the generic families (sans-serif,
-// serif) and Qt's own default font, which message boxes and menus use. The system's font
-// configuration stays as it is, for the characters the embedded faces lack.
+// Registers the embedded faces and makes them what the families the program's texts may
+// ask for draw with: the faces the layouts name and the generic families (sans-serif,
+// serif). The system's font configuration stays as it is, for the characters the embedded
+// faces lack.
 void PinEmbeddedFaces();
+
+// The embedded face that stands in for sans-serif.
+QString EmbeddedSansFamily();
 
 // A font whose characters are -height pixels high, on the embedded face that stands in
 // for the one the layout names; sized in pixels, so no DPI or font setting changes it.

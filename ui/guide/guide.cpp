@@ -122,7 +122,7 @@ TGuide::TGuide(TForm &form, const TGuideLayout &layout, Lesson lesson)
         };
         const TControlLayout *last = nullptr;
         for (const TControlLayout &c : form.Layout().controls)
-            if (c.IsWindowed() && c.tabOrder < m_layout.again->common.tabOrder &&
+            if (c.TakesFocus() && c.tabOrder < m_layout.again->common.tabOrder &&
                 (!last || c.tabOrder > last->tabOrder))
                 last = &c;
         if (last)

@@ -242,7 +242,7 @@ private:
             if (field.need == TNeed::Required || a.Has(field.key))
                 field.read(in, button.common, button.own);
         for (const TControlLayout &c : m_form.controls)
-            if (c.IsWindowed() && c.tabOrder == button.common.tabOrder)
+            if (c.TakesFocus() && c.tabOrder == button.common.tabOrder)
                 a.Fail(QStringLiteral("tab order"), QStringLiteral("%1 is taken by %2").arg(c.tabOrder).arg(c.name));
         return button;
     }

@@ -23,7 +23,7 @@ struct TControlLayout : TControlCommon {
     {
         return std::get<Own>(own);
     }
-    bool IsWindowed() const { return tabOrder >= 0; }
+    bool TakesFocus() const { return tabOrder >= 0; }
 
     // Field by field, its kind's own record included, so a field added anywhere is compared.
     bool operator==(const TControlLayout &) const = default;

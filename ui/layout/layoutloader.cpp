@@ -263,7 +263,7 @@ private:
         c.own = EmptyLayoutOf(c.kind);
         std::visit([&](auto &own) { ReadKind(f, c, own); }, c.own);
 
-        if (c.IsWindowed()) {
+        if (c.TakesFocus()) {
             if (m_tabOrders.contains(c.tabOrder))
                 f.Fail(QStringLiteral("tab order"),
                        QStringLiteral("%1 is taken by %2").arg(c.tabOrder).arg(m_tabOrders.value(c.tabOrder)));
@@ -315,7 +315,7 @@ private:
                                              [&](const TControlLayout &c) { return c.name == own->focusControl; });
             if (target == form.controls.end())
                 fail(QStringLiteral("which this window does not have"));
-            if (!target->IsWindowed())
+            if (!target->TakesFocus())
                 fail(QStringLiteral("a %1, which takes no focus").arg(KindName(target->kind)));
             if (target->kind == TControlKind::Button)
                 fail(QStringLiteral("a button, which its own caption names"));

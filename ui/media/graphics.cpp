@@ -230,7 +230,7 @@ QImage DecodeBitmap(const QByteArray &data, QString *error)
 
 }  // namespace
 
-TResult<TGraphicRef> TBitmap::LoadFromData(const QByteArray &data)
+TResult<TGraphicRef> TBitmapLoader::LoadFromData(const QByteArray &data)
 {
     const TResult<BitmapHeader> header = ReadBitmapHeader(data);
     if (const QString fault = HeaderFault(header, data.size()); !fault.isEmpty())
@@ -312,7 +312,7 @@ QImage DecodeJpeg(const QByteArray &data, QString *error) { return TurboDecoder(
 
 }  // namespace
 
-TResult<TGraphicRef> TJpegImage::LoadFromData(const QByteArray &data)
+TResult<TGraphicRef> TJpegLoader::LoadFromData(const QByteArray &data)
 {
     QString error;
     const QSize size = TurboDecoder().Size(data, &error);
@@ -321,8 +321,8 @@ TResult<TGraphicRef> TJpegImage::LoadFromData(const QByteArray &data)
     return TGraphicRef(std::make_shared<TGraphic>(size, data, &DecodeJpeg));
 }
 
-TResult<std::shared_ptr<TGraphic>> TJpegImage::DoubleSizeOf(const TGraphic &picture, const QString &fileName,
-                                                            const QByteArray &data)
+TResult<std::shared_ptr<TGraphic>> TJpegLoader::DoubleSizeOf(const TGraphic &picture, const QString &fileName,
+                                                             const QByteArray &data)
 {
     using Twice = TResult<std::shared_ptr<TGraphic>>;
     QString error;

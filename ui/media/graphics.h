@@ -69,7 +69,7 @@ private:
     mutable QString m_fault;
     std::shared_ptr<TGraphic> m_double;
     QString m_doubleSizeFile;  // set on a double size only, to name it in a warning
-    friend struct TJpegImage;
+    friend struct TJpegLoader;
 
     void SeeColours() const;
 };
@@ -82,12 +82,12 @@ inline constexpr int kMaxPictureSide = 8192;
 
 // Windows bitmap files of the kind the pictures are stored in: 24 bits a pixel,
 // uncompressed. A bitmap of any other kind is refused by its header.
-struct TBitmap {
+struct TBitmapLoader {
     static TResult<TGraphicRef> LoadFromData(const QByteArray &data);
 };
 
 // JPEG files, read through libjpeg-turbo; failures carry the library's own reason.
-struct TJpegImage {
+struct TJpegLoader {
     static TResult<TGraphicRef> LoadFromData(const QByteArray &data);
     // A picture's double size, of which only the header is read here; its pixels are
     // decoded when a window on a scaled screen first needs them.

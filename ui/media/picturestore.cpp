@@ -13,8 +13,8 @@ struct PictureFormat {
 };
 
 constexpr PictureFormat kFormats[] = {
-    {"bmp", &TBitmap::LoadFromData},
-    {"jpg", &TJpegImage::LoadFromData},
+    {"bmp", &TBitmapLoader::LoadFromData},
+    {"jpg", &TJpegLoader::LoadFromData},
 };
 
 // A picture built in uncompressed is used where it lies, without a copy.
@@ -55,9 +55,9 @@ TResult<TGraphicRef> WithDoubleSize(const QString &folder, const QString &name, 
     const TResult<QByteArray> file = ReadWhole(twiceFolder + QLatin1Char('/') + FileName(name, *format));
     if (!file)
         return TResult<TGraphicRef>::Failure(QStringLiteral("cannot read %1: %2").arg(what, file.Error()));
-    if (format->load != &TJpegImage::LoadFromData)
+    if (format->load != &TJpegLoader::LoadFromData)
         return TResult<TGraphicRef>::Failure(QStringLiteral("%1: a double-size version must be a JPEG").arg(what));
-    auto twice = TJpegImage::DoubleSizeOf(*picture, what, *file);
+    auto twice = TJpegLoader::DoubleSizeOf(*picture, what, *file);
     if (!twice)
         return TResult<TGraphicRef>::Failure(QStringLiteral("cannot use %1: %2").arg(what, twice.Error()));
     // Still the store's own: no window has been given it yet.

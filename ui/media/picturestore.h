@@ -1,6 +1,6 @@
 #pragma once
 // The pictures built into the program, looked up by name ("PicStartPage") and loaded on
-// first use. The file's ending picks the decoder: .bmp a TBitmap, .jpg a TJpegImage.
+// first use. The file's ending picks the loader: .bmp TBitmapLoader, .jpg TJpegLoader.
 // Loading reads a picture's header only (graphics.h); the build has decoded every
 // built-in picture once already, and refuses to build a program with one that does not.
 

@@ -57,7 +57,7 @@ void BuildForm(TForm &form, TFormLayout layout, const TFormClass &formClass)
     else
         form.setFixedSize(layout.clientSize);
 
-    std::vector<std::pair<int, QWidget *>> windowed;
+    std::vector<std::pair<int, QWidget *>> focusable;
     QHash<QString, QWidget *> byName;
     for (const TControlLayout &c : layout.controls) {
         QWidget *control = CreateControl(c, form);
@@ -70,8 +70,8 @@ void BuildForm(TForm &form, TFormLayout layout, const TFormClass &formClass)
                 call(form, sender);
             };
         }
-        if (c.IsWindowed())
-            windowed.emplace_back(c.tabOrder, control);
+        if (c.TakesFocus())
+            focusable.emplace_back(c.tabOrder, control);
     }
 
     for (const TControlLayout &c : layout.controls)
@@ -79,11 +79,12 @@ void BuildForm(TForm &form, TFormLayout layout, const TFormClass &formClass)
             static_cast<TLabel *>(byName.value(c.name))->SetFocusControl(byName.value(own->focusControl));
 
     // Native controls lie above every picture and label, whatever their place in the list.
-    for (auto &[tabOrder, control] : windowed)
+    for (auto &[tabOrder, control] : focusable)
         control->raise();
-    std::stable_sort(windowed.begin(), windowed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::stable_sort(focusable.begin(), focusable.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
     std::vector<QWidget *> tabChain;
-    for (auto &[tabOrder, control] : windowed) {
+    for (auto &[tabOrder, control] : focusable) {
         if (!tabChain.empty())
             QWidget::setTabOrder(tabChain.back(), control);
         tabChain.push_back(control);

@@ -48,7 +48,7 @@ public:
 
     const TFormLayout &Layout() const { return m_layout; }
     TBorderStyle BorderStyle() const { return m_layout.borderStyle; }
-    TPosition Position() const { return m_layout.position; }
+    TPosition PlacementMode() const { return m_layout.position; }
 
     void SetLayout(TFormLayout layout) { m_layout = std::move(layout); }
     // The focusable controls by rising tab order; the first takes the focus on Show.
