@@ -20,9 +20,12 @@ int main(int argc, char *argv[])
         Application->Initialize();
         if (line.guided) {
             Application->SetLesson(&lesson.emplace());
-            // Every band text a guide shows, and each one asked for again, spoken aloud.
-            if (line.speak)
+            // Every band text a guide shows, and each one asked for again, spoken aloud; where
+            // that cannot be, the band says so once (stderr alone goes unseen on Windows).
+            if (line.speak) {
                 QObject::connect(&*lesson, &TGuidedLesson::Prompt, &speaker.emplace(), &TSpeaker::Say);
+                QObject::connect(&*speaker, &TSpeaker::Unavailable, &*lesson, &TGuidedLesson::SpeechUnavailable);
+            }
         }
         MAILTRAINER_STEPS(MAILTRAINER_CREATE_FORM)  // Form1, the main window, first
         return Application->Run();

@@ -103,6 +103,8 @@ QStringList BandTexts(const TForm *form, const QString &before)
                          g.praise + QLatin1Char(' ') + (g.boxes.empty() ? g.buttonAsk : g.boxes.front().ask)};
     if (!before.isEmpty())
         texts << before + QLatin1Char(' ') + (g.boxes.empty() ? g.buttonAsk : g.boxes.front().ask);
+    if (!g.noSpeech.isEmpty())
+        texts << g.noSpeech + QLatin1Char(' ') + (g.boxes.empty() ? g.buttonAsk : g.boxes.front().ask);
     for (const TGuideBox &box : g.boxes)
         texts << box.ask << box.mend;
     for (const TGuideArea &area : g.areas)
@@ -129,6 +131,8 @@ private slots:
     void clicksBesideTheControls();
     void promptsNeverCarryWhatIsTyped();
     void startAgainGivesFreshWindows();
+    void noSpeechIsSaidOnce_data();
+    void noSpeechIsSaidOnce();
 };
 
 void TestGuide::commandLine_data()
@@ -503,6 +507,77 @@ void TestGuide::startAgainGivesFreshWindows()
         FillRight(Form3, 3);
         Press(Form3->Button1);
         Press(Form4->Button1);  // «Выход» still ends the program
+    });
+    QVERIFY(ended);
+}
+
+void TestGuide::noSpeechIsSaidOnce_data()
+{
+    QTest::addColumn<int>("toldOn");  // the step on screen when speech is found missing; 0: none yet
+    QTest::newRow("before the first window") << 0;
+    QTest::newRow("on step 1") << 1;
+    QTest::newRow("on step 2") << 2;
+}
+
+// Speech that cannot be had is said once, by the window on screen or the next to open,
+// before its instruction and until the learner acts; never again, not in a new round.
+void TestGuide::noSpeechIsSaidOnce()
+{
+    QFETCH(int, toldOn);
+    TInputClock clock;
+    TGuidedTrainer trainer;
+    const auto said = [](const TForm *form) {
+        const TGuideLayout &g = GuideLayoutOf(form);
+        return GuideOf(form)->BandText().startsWith(g.noSpeech);
+    };
+    if (toldOn == 0)
+        trainer.lesson.SpeechUnavailable();
+    Form1->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    if (toldOn == 2) {
+        QVERIFY(!said(Form1));
+        clock.now += std::chrono::seconds(1);
+        Press(Form1->Button1);
+        QVERIFY(Form2->isVisible());
+    }
+    TForm *form = toldOn == 2 ? static_cast<TForm *>(Form2) : Form1;
+    QSignalSpy prompts(&trainer.lesson, &TGuidedLesson::Prompt);
+    if (toldOn != 0)
+        trainer.lesson.SpeechUnavailable();
+    QVERIFY2(said(form), qPrintable(GuideOf(form)->BandText()));
+    if (toldOn != 0)
+        QCOMPARE(prompts.count(), 1);
+    const TGuideLayout &g = GuideLayoutOf(form);
+    QVERIFY(GuideOf(form)->BandText().endsWith(g.boxes.empty() ? g.buttonAsk : g.boxes.front().ask));
+
+    bool ended = RunEndsByItself([&] {
+        clock.now += std::chrono::seconds(1);
+        if (form == Form1) {
+            QTest::mouseClick(Form1->Image1, Qt::LeftButton, {}, QPoint(150, 440));
+            QVERIFY(!said(Form1));
+            Press(Form1->Button1);
+            QVERIFY(!said(Form2));
+        }
+        Type(Form2->Edit1, QStringLiteral("Анна"));
+        QVERIFY(!said(Form2));
+        trainer.lesson.SpeechUnavailable();  // told again: said already
+        QVERIFY(!said(Form2));
+        FillRight(Form2, 2);
+        Press(Form2->Button1);
+        QVERIFY(!said(Form3));
+        FillRight(Form3, 3);
+        Press(Form3->Button1);
+        QVERIFY(!said(Form4));
+        Press(Form4->findChild<TButton *>(QStringLiteral("GuideAgain")));
+        QTRY_VERIFY(Form1 && Form1->isVisible());
+        QVERIFY(!said(Form1));
+        Press(Form1->Button1);
+        QVERIFY(!said(Form2));
+        FillRight(Form2, 2);
+        Press(Form2->Button1);
+        FillRight(Form3, 3);
+        Press(Form3->Button1);
+        Press(Form4->Button1);
     });
     QVERIFY(ended);
 }

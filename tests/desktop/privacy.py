@@ -2,10 +2,12 @@
 """Nothing a learner types leaves the trainer: a whole walk through the four steps under
 `strace -f`, a distinctive marker typed into every box on the way.
 
-  privacy EDITION [--guided] [--no-runtime-dir]
+  privacy EDITION [--guided | --speak] [--no-runtime-dir]
 
 With --guided the program runs in guided mode, where each step's button checks the boxes:
-the walk presses it until it goes on, as a learner who gives up does.
+the walk presses it until it goes on, as a learner who gives up does. With --speak the
+same, its prompts spoken by a speech-dispatcher of the test's own (tests/speech), which
+must be seen to have been given some.
 
 Checks, from the system calls of the program and every thread and child it starts:
   - no file is opened or made for writing, and none is renamed, linked or removed;
@@ -13,7 +15,7 @@ Checks, from the system calls of the program and every thread and child it start
     folder may be made in TMPDIR while Qt starts, as long as it is removed again, and
     TMPDIR is as empty after the walk as before;
   - no socket is made but the connection to the X server and to the desktop's own
-    session bus: no network, no listening;
+    session bus, and with --speak to the speech service: no network, no listening;
   - the marker passes through no system call at all (as UTF-8 or UTF-16).
 And, from the X server: copying out of a password box (Ctrl+C, Ctrl+Insert, Ctrl+X,
 Shift+Delete, selecting with the mouse, a middle-click elsewhere, dragging its text to
@@ -23,6 +25,7 @@ of a plain box: once it is on the clipboard, the program has handled the attempt
 whatever the attempt took is known then, and a plain box's copy is seen to work.
 """
 
+import contextlib
 import os
 import re
 import shutil
@@ -30,7 +33,9 @@ import sys
 import tempfile
 
 sys.dont_write_bytecode = True  # keep the source tree clean
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "speech"))
 
 from Xlib import X, Xatom  # noqa: E402
 from Xlib import display as xdisplay  # noqa: E402
@@ -39,6 +44,7 @@ from Xlib.ext import xfixes  # noqa: E402
 from checks import Checks, argument_parser, run  # noqa: E402
 from desktop import Desktop, Failure, Program, poll, require_tools  # noqa: E402
 from desktop_tests import EDITIONS, EXECUTABLES, Walker  # noqa: E402
+from speechservice import NULL_AUDIO, SpeechService  # noqa: E402
 from stepimages import step_images, step_layouts  # noqa: E402
 
 # Letters only, so that strace prints it as it is, and unlike anything a program says.
@@ -121,7 +127,8 @@ class TraceReport:
             path = re.search(r'sun_path=(@?"[^"]*"|@[^,}]*)', arguments)
             where = path.group(1).replace('"', "") if path else arguments
             if where not in allowed_sockets:
-                self.faults.append(f"a connection to {where}, neither the X server nor the session bus: "
+                self.faults.append(f"a connection to {where}, neither the X server, the session bus nor the "
+                                   f"speech service: "
                                    f"{line[:300]}")
 
 
@@ -336,13 +343,27 @@ def privacy(args):
             environment = {"ASAN_OPTIONS": ":".join(filter(None, (os.environ.get("ASAN_OPTIONS"), "detect_leaks=0")))}
             if scratch:
                 environment.update(XDG_RUNTIME_DIR=None, TMPDIR=scratch)
-            takers = SelectionTakers(d.display)
-            try:
-                with Program(d, os.path.join(args.bin_dir, EXECUTABLES[args.edition]), wrapper, environment,
-                             arguments=("--guided",) if args.guided else ()) as p:
-                    PrivacyWalk(d, p, args.edition, args.bin_dir, takers, checks, args.shots, args.guided).run()
-            finally:
-                takers.close()
+            options = ("--guided",) if args.guided else ("--speak",) if args.speak else ()
+            with contextlib.ExitStack() as speech:
+                service = speech.enter_context(SpeechService(NULL_AUDIO)) if args.speak else None
+                if service:
+                    allowed.add(service.socket)
+                    environment["SPEECHD_ADDRESS"] = service.address()
+                takers = SelectionTakers(d.display)
+                try:
+                    with Program(d, os.path.join(args.bin_dir, EXECUTABLES[args.edition]), wrapper, environment,
+                                 arguments=options) as p:
+                        PrivacyWalk(d, p, args.edition, args.bin_dir, takers, checks, args.shots,
+                                    bool(options)).run()
+                finally:
+                    takers.close()
+                if service:
+                    print(f"the speech service was given {len(service.commands())} texts", flush=True)
+                    checks.expect(service.commands(), f"with --speak the speech service was given nothing: "
+                                                      f"{service.log()[-2000:]}")
+                    heard = service.log()
+                    checks.expect(MARKER not in heard and PASSWORD not in heard,
+                                  "a typed text reached the speech service")
         report = TraceReport(trace, allowed, scratch)
         if scratch:
             left = sorted(os.listdir(scratch))
@@ -366,7 +387,9 @@ def main():
     parser.add_argument("edition", choices=EDITIONS)
     parser.add_argument("--no-runtime-dir", action="store_true",
                         help="walk with XDG_RUNTIME_DIR unset and TMPDIR a folder of the test's own")
-    parser.add_argument("--guided", action="store_true", help="the program in guided mode")
+    modes = parser.add_mutually_exclusive_group()
+    modes.add_argument("--guided", action="store_true", help="the program in guided mode")
+    modes.add_argument("--speak", action="store_true", help="the program in guided mode, speaking its prompts")
     parser.set_defaults(run=privacy)
     return run(parser.parse_args())
 

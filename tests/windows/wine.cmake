@@ -23,6 +23,10 @@ endfunction()
 
 wine_test(walk_wide walk wide)
 wine_test(walk_compact walk compact)
+# Each edition given --guided as a struggling learner walks it, then --speak, which this
+# build cannot speak: the band says so and the walk goes the same.
+wine_test(guided_wide guided wide)
+wine_test(guided_compact guided compact)
 # Each edition started guided from the unpacked zip, through its launcher; and each
 # launcher beside a program that tells what it was given.
 add_executable(commandprobe ${CMAKE_CURRENT_LIST_DIR}/commandprobe.cpp)

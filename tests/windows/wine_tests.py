@@ -9,6 +9,12 @@ with openbox (tests/desktop/desktop.py), each test in a Wine prefix of its own.
       after «Выход». On the mouse walk each step is grabbed and compared with the same
       step of the Linux build (--linux-bin) on the same desktop: everything but the text's
       glyphs, the controls' frames included, must be identical.
+  guided EDITION
+      Unpacks the zip and walks the edition given --guided as a struggling learner does
+      (tests/desktop/guidedwalk.py): a wrong click, mismatched passwords and a wrong code
+      mended, the give-up path after the retry count, «Ещё раз» back to an empty step 1,
+      «Выход» with exit code 0. Then the same given --speak, which this build cannot do:
+      step 1's band opens with another text than with --guided, and the walk goes the same.
   launchers --probe PROBE
       Unpacks the zip and starts each edition's guided launcher (mailtrainer-guided.exe,
       mailtrainer-compact-guided.exe): it must start the edition beside it with --guided
@@ -38,6 +44,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "desktop"))
 
 import desktop_tests as walks  # noqa: E402
+import guidedwalk  # noqa: E402
 from checks import Checks, argument_parser, run  # noqa: E402
 from desktop import Desktop, Failure, Program, poll  # noqa: E402
 from stepimages import layouts_folder  # noqa: E402
@@ -136,9 +143,10 @@ class WindowsWindow:
 class WineProgram(Program):
     """A Windows executable started in a prefix; stopped when the block ends if it still runs."""
 
-    def __init__(self, prefix, executable):
+    def __init__(self, prefix, executable, arguments=()):
         wine_variables = {k: v for k, v in prefix.env.items() if k.startswith("WINE")}
-        super().__init__(prefix.desktop, executable, wrapper=(WINE,), environment=wine_variables)
+        super().__init__(prefix.desktop, executable, wrapper=(WINE,), environment=wine_variables,
+                         arguments=arguments)
         self.prefix = prefix
 
     def alone_in_front(self, title):
@@ -353,6 +361,49 @@ def walk(args):
     return checks
 
 
+def unpacked(prefix, archive_path):
+    """The folder of the programs, the zip unpacked into the prefix's drive C."""
+    folder = prefix.drive_c("mailtrainer")
+    with zipfile.ZipFile(archive_path) as archive:
+        archive.extractall(folder)
+    tops = os.listdir(folder)
+    if len(tops) != 1:
+        raise Failure(f"the zip should hold one folder, holds {tops}")
+    return os.path.join(folder, tops[0])
+
+
+class WineGuidedWalk(guidedwalk.GuidedWalk):
+    """The guided walk with each step's client area where Windows has it."""
+
+    def client_area(self, number, facts):
+        window = self.p.alone_in_front(self.steps[number - 1].title)
+        return window.client_position, window.client_size
+
+
+def guided(args):
+    checks = Checks(f"guided under Wine, {args.edition}")
+    steps = walks.EDITIONS[args.edition]
+    with Desktop(*SCREEN) as d, WinePrefix(d, args.winrect) as prefix:
+        executable = os.path.join(unpacked(prefix, args.zip), walks.EXECUTABLES[args.edition] + ".exe")
+        opened = None
+        for option in ("--guided", "--speak"):
+            print(f"{args.edition} {option}", flush=True)
+            with WineProgram(prefix, executable, arguments=(option,)) as p:
+                # Wine's first window takes longer than the walk waits for a step.
+                p.alone_in_front(steps[0].title)
+                w = WineGuidedWalk(d, p, args.edition, checks, args.linux_bin)
+                if option == "--speak":
+                    # What this build writes on stderr is in the system's 8-bit code page,
+                    # not to be read back here: the band is what the learner sees.
+                    guidedwalk.expect_no_speech(w, opened, stderr=False)
+                guidedwalk.struggle(w, args.shots)
+                opened = opened or w.opening_band
+                code = p.wait_exit("«Выход» was pressed", timeout=WINE_DEADLINE)
+                checks.expect(code == 0, f"{option}: «Выход» should end the program with exit code 0, it ended "
+                                         f"with {code}; its output: {p.output()}")
+    return checks
+
+
 def launchers(args):
     """What each launcher ends with is what its edition ends with when given --guided and
     the launcher's arguments: the version asked for, and an option no program takes."""
@@ -448,6 +499,9 @@ def main():
     p = sub.add_parser("walk")
     p.add_argument("edition", choices=walks.EDITIONS)
     p.set_defaults(run=walk)
+    p = sub.add_parser("guided")
+    p.add_argument("edition", choices=walks.EDITIONS)
+    p.set_defaults(run=guided)
     p = sub.add_parser("launchers")
     p.add_argument("--probe", required=True, help="commandprobe.exe of the Windows build")
     p.set_defaults(run=launchers)

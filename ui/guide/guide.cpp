@@ -272,6 +272,13 @@ void TGuide::Say(const QString &text, QWidget *target)
 
 void TGuide::Repeat() { emit Prompt(m_band->text()); }
 
+void TGuide::Lead(const QString &text)
+{
+    m_lead = text;
+    m_message.clear();
+    Update();
+}
+
 void TGuide::Pressed(TObject *sender)
 {
     m_lead.clear();

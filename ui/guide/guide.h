@@ -77,6 +77,8 @@ public:
 
     // The same band text again (F1, a click on the band).
     void Repeat();
+    // Said before the instruction until the learner acts, in place of the praise.
+    void Lead(const QString &text);
 
 signals:
     // The band has a new text, or the learner asked to hear it again.

@@ -6,7 +6,9 @@
 #include "guide/guide.h"
 #include "layout/layout.h"
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
 
 class TForm;
 
@@ -19,6 +21,10 @@ public:
     // Gives a window just built its guide; a window whose layout has no guide gets none.
     TGuide *Guide(TForm &form);
 
+    // Prompts were asked to be spoken and cannot be: the window on screen says so once,
+    // or, between windows, the next one that opens.
+    void SpeechUnavailable();
+
 signals:
     // Every guide's prompts: a new band text, or one asked for again.
     void Prompt(const QString &text);
@@ -27,4 +33,6 @@ signals:
 
 private:
     QString m_note;  // for the next window to open
+    QList<QPointer<TGuide>> m_guides;
+    enum class SpeechNotice { None, Due, Said } m_speechNotice = SpeechNotice::None;
 };

@@ -63,6 +63,7 @@ struct TGuideLayout {
     QString button;                   // the step's button
     QString buttonAsk;                // the band once every box is right
     QString giveUp;                   // said on the next window when the button went on regardless
+    QString noSpeech;                 // said first once, when prompts were asked to be spoken and cannot be
     std::vector<TGuideBox> boxes;     // by rising tab order
     std::vector<TGuideArea> areas;
     std::optional<TGuideButton> again;  // a button that starts the lesson again

@@ -11,9 +11,9 @@
 
 namespace {
 
-const char *const kGuideFields[] = {"shared",  "band",   "band margin", "font",        "client height",
-                                    "retries", "praise", "stray click", "button",      "button ask",
-                                    "give up", "boxes",  "click texts", "click areas", "again"};
+const char *const kGuideFields[] = {
+    "shared", "band",       "band margin", "font",  "client height", "retries",     "praise", "stray click",
+    "button", "button ask", "give up",     "boxes", "click texts",   "click areas", "again",  "no speech"};
 const char *const kRectFields[] = {"left", "top", "width", "height"};
 const char *const kBoxFields[] = {"control", "rule", "pattern", "length", "other", "ask", "mend"};
 constexpr int kMaxRetries = 100;
@@ -67,6 +67,8 @@ public:
         guide.buttonAsk = BandText(f, "button ask");
         if (f.Has("give up"))
             guide.giveUp = BandText(f, "give up");
+        if (f.Has("no speech"))
+            guide.noSpeech = BandText(f, "no speech");
         guide.button = f.Text("button");
         const TControlLayout *button = FindControl(m_form, guide.button);
         if (!button || button->kind != TControlKind::Button)
